@@ -1,0 +1,184 @@
+#include "app/events.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/form.h"
+#include "app/frame_loop.h"
+#include "app/menus.h"
+#include "app/startup.h"
+#include "level/level_io.h"
+
+namespace {
+
+template <typename Fn>
+void guarded(Form1& f, Fn fn) {
+    if (f.io.ended) return;
+    try {
+        fn();
+    } catch (const ProgramEnd&) {
+        f.io.ended = true;
+    } catch (const std::exception&) {
+    }
+}
+
+void start_level(Form1& f, int16_t level) {
+    load_level(f, "", level);
+}
+
+void check_password(Form1& f) {
+    GameState& g = f.g;
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
+        std::string typed = f.ctl[C_TEXT3].text;
+        std::transform(typed.begin(), typed.end(), typed.begin(),
+                       [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
+        if (typed == g.passwords.at(i)) {
+            g.lev_no = static_cast<int16_t>(i);
+            start_level(f, static_cast<int16_t>(i));
+            set_game_mode(f, MODE_PLAY);
+            hide(f.surf[S_MENU_PAUSE]);
+            hide(f.surf[S_MENU2]);
+        }
+    }
+    f.ctl[C_TEXT3].text = "HESLO";
+    hide(f.surf[S_MENU_HESLO]);
+}
+
+void menu_click(Form1& f, int control) {
+    GameState& g = f.g;
+    Surface* s = f.surf;
+    switch (control) {
+        case C_LABEL4: show(s[S_MENU2]); hide(s[S_MENU0]); break;
+        case C_LABEL8:
+            show(s[S_NACITAM]);
+            op_copy(s[S_NACITAM], 0, 32, 640, 416, s[S_CREDITS], 0, 0);
+            present(s[S_NACITAM]);
+            g.credits_open = -1;
+            break;
+        case C_LABEL9: show(s[S_MENU3]); hide(s[S_MENU0]); break;
+        case C_LABEL10: show(s[S_MENU1]); hide(s[S_MENU0]); break;
+        case C_LABEL5: set_game_mode(f, MODE_EDITOR); break;
+        case C_LABEL16: show(s[S_MENU0]); hide(s[S_MENU1]); break;
+        case C_LABEL15: end_program(f);
+        case C_LABEL18:
+            g.lev_no = 0;
+            start_level(f, 0);
+            hide(s[S_MENU2]);
+            start_slideshow(f, SHOW_STORY);
+            break;
+        case C_LABEL17: show(s[S_MENU_HESLO]); break;
+        case C_LABEL12: show(s[S_MENU0]); hide(s[S_MENU2]); break;
+        case C_LABEL13: show(s[S_MENU0]); hide(s[S_MENU3]); break;
+        case C_LABEL25:
+            hide(s[S_MENU_PAUSE]);
+            timer_enable(f, f.timer1, true);
+            timer_enable(f, f.timer2, true);
+            show(s[S_BACK]);
+            show(s[S_LISTA_D]);
+            show(s[S_LISTA_H]);
+            g.clock_on = -1;
+            break;
+        case C_LABEL14:
+            g.lev_no = static_cast<int16_t>(g.lev_no + 1);
+            start_level(f, g.lev_no);
+            set_game_mode(f, MODE_PLAY);
+            hide(s[S_MENU_PAUSE]);
+            break;
+        case C_LABEL27:
+            hide(s[S_MENU_PAUSE]);
+            start_level(f, g.lev_no);
+            set_game_mode(f, MODE_PLAY);
+            break;
+        case C_LABEL28: show(s[S_MENU_HESLO]); break;
+        case C_LABEL26:
+            hide(s[S_MENU_PAUSE]);
+            timer_enable(f, f.timer1, false);
+            timer_enable(f, f.timer2, false);
+            set_game_mode(f, MODE_MENU);
+            break;
+        case C_LABEL31: check_password(f); break;
+        case C_LABEL29: hide(s[S_MENU_HESLO]); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void on_load(Form1& f) {
+    guarded(f, [&] { form_load(f); });
+}
+
+void on_click(Form1& f, int control) {
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    guarded(f, [&] { menu_click(f, control); });
+}
+
+void on_surface_click(Form1& f, int surface, int, int) {
+    guarded(f, [&] {
+        if (surface == S_NACITAM && f.g.credits_open == -1) {
+            f.g.credits_open = 0;
+            hide(f.surf[S_NACITAM]);
+        } else if (surface == S_BTN_CLOSE) {
+            set_game_mode(f, MODE_EDITOR);
+        }
+    });
+}
+
+void on_mouse_move(Form1& f, int surface, int x, int y) {
+    guarded(f, [&] {
+        if (surface == S_BTN_CLOSE) {
+            f.g.close_hover = 1;
+            draw_close_button(f);
+        } else if (surface == S_FORM) {
+            f.g.close_hover = 0;
+        } else if (surface == S_BACK) {
+            f.g.mouse_x = x;
+            f.g.mouse_y = y;
+        }
+    });
+}
+
+void on_mouse_down(Form1& f, int surface, int, int) {
+    guarded(f, [&] {
+        if (surface == S_BTN_CLOSE) {
+            f.g.close_hover = 2;
+            draw_close_button(f);
+        }
+    });
+}
+
+void on_text_edited(Form1& f, int control, const std::string& text) {
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    Control& c = f.ctl[control];
+    std::string t = text;
+    if (c.digits_only) t.erase(std::remove_if(t.begin(), t.end(), [](char ch) { return ch < '0' || ch > '9'; }), t.end());
+    if (c.max_length > 0) {
+        // Cut at a character boundary: the limit counts characters, not bytes.
+        size_t chars = 0, i = 0;
+        for (; i < t.size(); ++i) {
+            if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) {
+                if (chars == static_cast<size_t>(c.max_length)) break;
+                ++chars;
+            }
+        }
+        t.resize(i);
+    }
+    c.text = t;
+}
+
+void on_lost_focus(Form1&, int) {}
+
+void on_scroll(Form1& f, int control, int value) {
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    Control& c = f.ctl[control];
+    c.value = std::clamp(value, c.minimum, std::max(c.minimum, c.maximum));
+}
+
+void on_key(Form1& f, int vk, bool down) {
+    if (vk < 0 || vk > 255) return;
+    f.io.key_down[vk] = down;
+}
+
+void on_all_keys_up(Form1& f) { std::fill(std::begin(f.io.key_down), std::end(f.io.key_down), false); }
+
+void on_close(Form1& f) { f.io.ended = true; }

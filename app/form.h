@@ -1,0 +1,211 @@
+// The window record Form1: the game state, every surface and control, the
+// three timers and what the outside world tells the game. Handlers change this
+// object and nothing else; the shell only mirrors it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "render/surface.h"
+
+// Surfaces, in the order the window stacks them (later ones on top), then the
+// hidden pictures that only serve as sources.
+enum SurfaceId {
+    S_FORM,  // the window's own image
+    S_BACK,
+    S_LISTA_H,
+    S_LISTA_D,
+    S_MENU0,
+    S_MENU1,
+    S_MENU2,
+    S_MENU3,
+    S_MENU_PAUSE,
+    S_MENU_HESLO,
+    S_BTN_CLOSE,
+    S_EDIT_TOOL,
+    S_SAVEMP,
+    S_OPENMAP,
+    S_NACITAM,
+    S_LOADING,  // inside nacitam
+    // Never shown.
+    S_STS,
+    S_PWIN,
+    S_PDEAD,
+    S_CREDITS,
+    S_STORY,
+    S_LOGO,
+    S_LOGO2,
+    S_VICTORY,
+    S_ENDK,
+    S_BACK_MENU_SH,
+    S_PVORN,
+    S_GFX_BACK,
+    S_GFX_WALL,
+    S_MASK_WALL,
+    S_GFX_STONE,
+    S_MASK_STONE,
+    S_GFX_BOMB,
+    S_MASK_BOMB,
+    S_GFX_LASER,
+    S_MASK_LASER,
+    S_GFX_MIRROR,
+    S_MASK_MIRROR,
+    S_GFX_FIRE,
+    S_MASK_FIRE,
+    S_GFX_FLAG,
+    S_MASK_FLAG,
+    S_GFX_LASERL,
+    S_MASK_LASERL,
+    S_GFX_ZOR,
+    S_MASK_ZOR,
+    S_IFONT,
+    S_ILED,
+    S_LLDFONT,
+    S_GFX_BTN_CLOSE,
+    S_CURSOR,      // the pointer over the play view
+    S_TOOL_ICONS,  // the eight 25 x 25 tool-button icons side by side
+    S_PIC_BOX0,
+    S_PIC_BOX1,
+    S_PIC_BOX2,
+    S_PIC_BOX3,
+    S_PIC_BOX4,
+    S_PIC_BOX5,
+    S_PIC_BOX7,
+    S_MASK_BOX0,
+    S_MASK_BOX1,
+    S_MASK_BOX2,
+    S_MASK_BOX3,
+    S_MASK_BOX4,
+    S_MASK_BOX5,
+    S_MASK_BOX7,
+    S_PIC_LASERL,
+    S_MASK_LASERLL,
+    S_PIC_CHLOP,
+    S_MASK_CHLOP,
+    S_MASK_DITHER,
+    SURFACE_COUNT
+};
+
+enum ControlKind { CK_LABEL, CK_TEXT_BOX, CK_BUTTON, CK_TOOL_BUTTON, CK_SCROLL_BAR };
+
+enum ControlId {
+    C_LABEL4,
+    C_LABEL8,
+    C_LABEL9,
+    C_LABEL10,
+    C_LABEL5,
+    C_LABEL16,
+    C_LABEL15,
+    C_LABEL18,
+    C_LABEL17,
+    C_LABEL12,
+    C_LABEL19,
+    C_LABEL13,
+    C_LABEL25,
+    C_LABEL14,
+    C_LABEL27,
+    C_LABEL28,
+    C_LABEL26,
+    C_TEXT3,
+    C_LABEL31,
+    C_LABEL29,
+    C_LABEL1,
+    C_LABEL20,
+    C_LABEL21,
+    C_LABEL22,
+    C_LABEL23,
+    C_LABEL24,
+    C_COMMAND1,
+    C_COMMAND2,
+    C_COMMAND3,
+    C_COMMAND4,
+    C_COMMAND5,
+    C_BTN_ZOR,
+    C_BTN_BOX0,
+    C_BTN_BOX1,
+    C_BTN_BOX2,
+    C_BTN_BOX3,
+    C_BTN_BOX4,
+    C_BTN_BOX5,
+    C_BTN_BOX7,
+    C_LABEL3,
+    C_HSCROLL1,
+    C_LABEL2,
+    C_LEV_WI,
+    C_LEV_HE,
+    C_LABEL7,
+    C_TEXT1,
+    C_COMMAND6,
+    C_COMMAND7,
+    C_LABEL11,
+    C_TEXT2,
+    C_COMMAND9,
+    C_COMMAND8,
+    CONTROL_COUNT
+};
+
+struct Control {
+    const char* name = "";
+    int kind = CK_LABEL;
+    int parent = S_FORM;  // the surface it sits on
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    bool enabled = true;
+    std::string text;
+    int max_length = 0;               // text boxes; 0 = no limit
+    bool digits_only = false;         // text boxes
+    uint32_t fore_colour = 0;         // 0x00BBGGRR
+    uint32_t back_colour = 0;         // 0x00BBGGRR, unless back_transparent
+    bool back_transparent = true;
+    bool border = false;
+    bool centred = false;
+    bool bold = false;
+    float font_pt = 0;                // 0: the window's default font
+    int32_t value = 0, minimum = 0, maximum = 0;  // scroll bar
+    bool checked = false;             // tool buttons: the one clicked last
+    int icon = -1;                    // tool buttons: icon cell in S_TOOL_ICONS
+};
+
+struct Timer {
+    int32_t interval = 0;
+    bool enabled = false;
+    int64_t due = 0;  // ms of the next tick while enabled
+};
+
+struct MessageBox {
+    std::string text;
+    std::string title;
+    bool fatal = false;  // the program ends when it is closed
+};
+
+// What the outside world tells the game, and what the game asks of it. The Qt
+// shell and the tests fill the inputs; both act on the requests.
+struct PlatformIo {
+    int64_t now_ms = 0;            // monotonic milliseconds since start
+    bool key_down[256] = {};       // by virtual-key code
+    std::string program_folder;    // holds data/ and gfx/editor_gfx/
+    std::vector<MessageBox> boxes; // every box shown, oldest first
+    bool ended = false;            // the program has ended
+};
+
+struct Form1 {
+    GameState g;
+    Surface surf[SURFACE_COUNT];
+    Control ctl[CONTROL_COUNT];
+    Timer timer1, timer2, timer3;
+    PlatformIo io;
+    uint8_t key_states[256] = {};  // last KeyEdge per key, read and written by poll_key only
+    // The frame loop's own bookkeeping, kept 64-bit so it never wraps.
+    bool loop_running = false;
+    int64_t last_frame_tick = 0;
+    int64_t frame_count = 0;  // every frame since start, for tests and measurements
+};
+
+// The number a text box shows, read as the window reads one: its leading
+// digits, 0 when there are none.
+int32_t text_box_number(const Control& c);
+
+// The program ends here and now (after a fatal message box or "Ano"): thrown
+// so that nothing more of the running handler happens.
+struct ProgramEnd {};

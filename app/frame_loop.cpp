@@ -1,0 +1,274 @@
+#include "app/frame_loop.h"
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "app/form.h"
+#include "app/keys.h"
+#include "app/menus.h"
+#include "render/play_field.h"
+#include "rules/rules.h"
+#include "editor/editor.h"
+
+const char* const TEXT_DAMAGED_DATA =
+    "Pravděpodobně jsou požkozené některé soubory obsahující herní data. Přeinstalujte prosím tuto hru a chyby by "
+    "měly být opraveny.";
+
+int64_t tick_count(int64_t now_ms) {
+    if (now_ms < 0) now_ms = 0;
+    return (now_ms * 64 / 1000) * 1000 / 64;
+}
+
+int64_t tick_count(const Form1& f) { return tick_count(f.io.now_ms); }
+
+// The first millisecond at which the tick count is past `tick`.
+static int64_t first_ms_after_tick(int64_t tick) {
+    int64_t q = tick * 64 / 1000;  // the quantum `tick` belongs to
+    if (tick < 0) q = -1;
+    return ((q + 1) * 1000 + 63) / 64;
+}
+
+void timer_enable(Form1& f, Timer& t, bool on) {
+    if (on && !t.enabled) t.due = f.io.now_ms + t.interval;
+    t.enabled = on;
+}
+
+void timer_set_interval(Form1& f, Timer& t, int32_t interval) {
+    t.interval = interval;
+    if (t.enabled) t.due = f.io.now_ms + interval;  // a new interval restarts the count
+}
+
+void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal) {
+    f.io.boxes.push_back({text, title, fatal});
+    if (fatal) end_program(f);
+}
+
+void end_program(Form1& f) {
+    f.io.ended = true;
+    throw ProgramEnd{};
+}
+
+void report_progress(Form1&, int16_t) {}
+
+void draw_close_button(Form1& f) {
+    if (f.g.close_hover < 0 || f.g.close_hover > 2) return;
+    blit_copy(f.surf[S_BTN_CLOSE], f.surf[S_GFX_BTN_CLOSE], 0, 0, 40, 40, 40 * f.g.close_hover, 0);
+    present(f.surf[S_BTN_CLOSE]);
+}
+
+// ---- the frame loop ---------------------------------------------------------
+
+namespace {
+
+enum Due { DUE_NONE, DUE_TIMER2, DUE_TIMER3, DUE_LOOP_START, DUE_FRAME };
+
+struct Next {
+    int64_t at = INT64_MAX;
+    Due what = DUE_NONE;
+};
+
+// Among events at the same millisecond the timers run first: the loop pumps
+// window events before it looks at the tick count.
+Next next_event(const Form1& f) {
+    Next n;
+    auto consider = [&](int64_t at, Due what) {
+        if (at < n.at) n = {at, what};
+    };
+    if (f.timer2.enabled) consider(f.timer2.due, DUE_TIMER2);
+    if (f.timer3.enabled) consider(f.timer3.due, DUE_TIMER3);
+    if (f.loop_running && f.timer1.enabled) {
+        consider(std::max(f.io.now_ms, first_ms_after_tick(f.last_frame_tick)), DUE_FRAME);
+    } else if (f.timer1.enabled) {
+        consider(std::max(f.io.now_ms, f.timer1.due), DUE_LOOP_START);
+    }
+    return n;
+}
+
+void run_frame(Form1& f) {
+    f.last_frame_tick = tick_count(f);
+    f.g.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.g.frame_gap);
+    draw_close_button(f);
+    if (f.g.game_mode == MODE_MENU) draw_menu_logo(f);
+    if (f.g.game_mode == MODE_PLAY) play_frame(f);
+    if (f.g.game_mode == MODE_EDITOR) editor_frame(f);
+    f.g.frames = f.g.frames + 1;
+    ++f.frame_count;
+}
+
+}  // namespace
+
+// Runs one handler of the game; an error it does not expect abandons the rest
+// of it, and the end of the program stops everything.
+template <typename Fn>
+static void guarded(Form1& f, Fn fn) {
+    try {
+        fn();
+    } catch (const ProgramEnd&) {
+        f.io.ended = true;
+    } catch (const std::exception&) {
+    }
+}
+
+void advance(Form1& f, int64_t now_ms) {
+    while (!f.io.ended) {
+        if (f.loop_running && !f.timer1.enabled) f.loop_running = false;
+        Next n = next_event(f);
+        if (n.what == DUE_NONE || n.at > now_ms) break;
+        if (n.at > f.io.now_ms) f.io.now_ms = n.at;
+        switch (n.what) {
+            case DUE_TIMER2:
+                f.timer2.due = n.at + std::max(f.timer2.interval, 1);
+                guarded(f, [&] { timer2_tick(f); });
+                break;
+            case DUE_TIMER3:
+                f.timer3.due = n.at + std::max(f.timer3.interval, 1);
+                guarded(f, [&] { timer3_tick(f); });
+                break;
+            case DUE_LOOP_START:
+                f.timer1.due = n.at + std::max(f.timer1.interval, 1);
+                f.loop_running = true;
+                break;
+            case DUE_FRAME:
+                guarded(f, [&] { run_frame(f); });
+                break;
+            case DUE_NONE:
+                break;
+        }
+    }
+    if (now_ms > f.io.now_ms) f.io.now_ms = now_ms;
+}
+
+void skip_to(Form1& f, int64_t now_ms) {
+    if (now_ms <= f.io.now_ms) return;
+    f.io.now_ms = now_ms;
+    for (Timer* t : {&f.timer1, &f.timer2, &f.timer3})
+        if (t->enabled && t->due < now_ms) t->due = now_ms;
+}
+
+int64_t next_due(const Form1& f) {
+    if (f.io.ended) return INT64_MAX;
+    return next_event(f).at;
+}
+
+// ---- the one-second clock -----------------------------------------------------
+
+void timer2_tick(Form1& f) {
+    GameState& g = f.g;
+    g.fps = g.frames;
+    g.frames = 0;
+    f.ctl[C_LABEL1].text = std::to_string(g.fps);
+    if (g.clock_on == -1) g.play_secs = g.play_secs + 1;
+    if (g.end_wait == -1) {
+        int16_t before = g.end_wait_secs;
+        g.end_wait_secs = static_cast<int16_t>(g.end_wait_secs + 1);
+        if (before == 4) {
+            hide(f.surf[S_MENU0]);
+            show(f.surf[S_MENU_PAUSE]);
+            f.ctl[C_LABEL25].visible = false;
+            hide(f.surf[S_LISTA_H]);
+            hide(f.surf[S_LISTA_D]);
+            if (g.player_dead == 0) f.ctl[C_LABEL14].visible = true;
+            g.end_wait = 0;
+            g.end_wait_secs = 0;
+            hide(f.surf[S_BACK]);
+        }
+    }
+}
+
+// ---- the mode switch ----------------------------------------------------------------
+
+void set_game_mode(Form1& f, int16_t mode) {
+    GameState& g = f.g;
+    g.game_mode = mode;
+    auto hide_menus = [&] {
+        hide(f.surf[S_STS]);
+        hide(f.surf[S_MENU0]);
+        hide(f.surf[S_MENU1]);
+        hide(f.surf[S_MENU2]);
+        hide(f.surf[S_MENU3]);
+    };
+    if (mode == MODE_MENU) {
+        timer_enable(f, f.timer1, false);
+        timer_enable(f, f.timer2, false);
+        hide(f.surf[S_LISTA_H]);
+        hide(f.surf[S_LISTA_D]);
+        hide(f.surf[S_BACK]);
+        hide(f.surf[S_EDIT_TOOL]);
+        hide_menus();
+        show(f.surf[S_MENU0]);
+        for (int c = C_LABEL20; c <= C_LABEL24; ++c) f.ctl[c].visible = false;
+    } else if (mode == MODE_PLAY) {
+        g.clock_on = -1;
+        g.play_secs = 0;
+        g.steps = 0;
+        timer_enable(f, f.timer1, true);
+        timer_enable(f, f.timer2, true);
+        f.ctl[C_LABEL14].visible = false;
+        f.ctl[C_LABEL25].visible = true;
+        hide(f.surf[S_EDIT_TOOL]);
+        f.surf[S_BACK].cursor = CURSOR_PLAY;
+        move(f.surf[S_BACK], 0, 32);
+        show(f.surf[S_BACK]);
+        hide_menus();
+        g.player_dead = 0;
+        show(f.surf[S_LISTA_H]);
+        show(f.surf[S_LISTA_D]);
+        trace_beams(f);
+    } else if (mode == MODE_EDITOR) {
+        timer_enable(f, f.timer1, true);
+        timer_enable(f, f.timer2, true);
+        show(f.surf[S_EDIT_TOOL]);
+        f.surf[S_BACK].cursor = CURSOR_CROSSHAIR;
+        move(f.surf[S_BACK], 0, 64);
+        show(f.surf[S_BACK]);
+        hide(f.surf[S_LISTA_H]);
+        hide(f.surf[S_LISTA_D]);
+        hide_menus();
+    }
+    g.player_px = 64 * g.player_x;
+    g.player_py = 52 * g.player_y;
+}
+
+// ---- the play frame ----------------------------------------------------------------
+
+void play_frame(Form1& f) {
+    GameState& g = f.g;
+    clear(f.surf[S_BACK]);
+    if (g.lev_no >= 0 && g.lev_no <= 4) g.lev_group = 0;
+    else if (g.lev_no >= 5 && g.lev_no <= 9) g.lev_group = 1;
+    else if (g.lev_no >= 10 && g.lev_no <= 14) g.lev_group = 2;
+    else if (g.lev_no >= 15 && g.lev_no <= 19) g.lev_group = 3;
+    try {
+        g.retrace = -1;
+        if (poll_key(f, VK_ESCAPE) == KEY_HELD) {
+            show(f.surf[S_MENU_PAUSE]);
+            timer_enable(f, f.timer1, false);
+            timer_enable(f, f.timer2, false);
+            hide(f.surf[S_BACK]);
+            hide(f.surf[S_LISTA_D]);
+            hide(f.surf[S_LISTA_H]);
+            g.clock_on = 0;
+        }
+        if (g.level_over == 0) play_input(f);
+        scroll_animate(f);
+        camera_follow(f);
+        walk_and_push(f);
+        push_animate(f);
+        hero_animate(f);
+        update_cells(f);
+        draw_play_field(f);
+        if (g.map_changed == -1 && g.retrace == -1) {
+            g.map_changed = 0;
+            g.retrace = 0;
+            trace_beams(f);
+        }
+        if (g.level_over == 0) end_tests(f);
+        if (g.level_over == -1) end_fade(f);
+        present(f.surf[S_BACK]);
+    } catch (const IndexError&) {
+        show_error(f, TEXT_DAMAGED_DATA, "chyba", true);
+    } catch (const std::exception&) {
+        // Anything else skips the rest of this frame; the next one runs as usual.
+    }
+}

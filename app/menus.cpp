@@ -1,0 +1,70 @@
+#include "app/menus.h"
+
+#include "app/form.h"
+#include "app/frame_loop.h"
+
+// Level passwords, one per level; slots 19..32 stay empty.
+static const char* const LEVEL_PASSWORDS[LEVEL_COUNT] = {
+    "KAMEN", "ZRCDL", "PAPRS", "BOMBA", "SKLAD", "OHEN5", "LASR7", "VLAJK", "ODRAZ", "TRUHL",
+    "PLAMN", "KOUR1", "JISKR", "HVEZD", "DLAZB", "SVETL", "VYBUC", "MLHA8", "KONEC",
+};
+
+void fill_passwords(Form1& f) {
+    for (int i = 0; i < PASSWORD_SLOTS; ++i) f.g.passwords.at(i) = i < LEVEL_COUNT ? LEVEL_PASSWORDS[i] : "";
+}
+
+void start_slideshow(Form1& f, int32_t kind) {
+    f.g.show_step = 0;
+    f.g.show_kind = kind;
+    timer_set_interval(f, f.timer3, 1);
+    timer_enable(f, f.timer3, true);
+    show(f.surf[S_NACITAM]);
+}
+
+static void show_picture(Form1& f, int picture) {
+    op_copy(f.surf[S_NACITAM], 0, 32, 640, 416, f.surf[picture], 0, 0);
+}
+
+void timer3_tick(Form1& f) {
+    GameState& g = f.g;
+    Surface& screen = f.surf[S_NACITAM];
+    if (g.show_kind == SHOW_INTRO) {
+        if (g.show_step == 0) show_picture(f, S_LOGO);
+        if (g.show_step == 1) show_picture(f, S_LOGO2);
+        if (g.show_step == 2) {
+            timer_enable(f, f.timer3, false);
+            hide(screen);
+        }
+        g.show_step = g.show_step + 1;
+        present(screen);
+        timer_set_interval(f, f.timer3, 3000);
+    } else if (g.show_kind == SHOW_STORY) {
+        if (g.show_step == 0) {
+            show_picture(f, S_STORY);
+            timer_set_interval(f, f.timer3, 15000);
+        }
+        if (g.show_step == 1) {
+            timer_enable(f, f.timer3, false);
+            set_game_mode(f, MODE_PLAY);
+            hide(screen);
+        }
+        g.show_step = g.show_step + 1;
+        present(screen);
+    } else if (g.show_kind == SHOW_FINAL) {
+        if (g.show_step == 0) {
+            show_picture(f, S_VICTORY);
+            timer_set_interval(f, f.timer3, 5000);
+        }
+        if (g.show_step == 1) {
+            show_picture(f, S_ENDK);
+            timer_set_interval(f, f.timer3, 10000);
+        }
+        if (g.show_step == 2) {
+            timer_enable(f, f.timer3, false);
+            set_game_mode(f, MODE_MENU);
+            hide(screen);
+        }
+        g.show_step = g.show_step + 1;
+        present(screen);
+    }
+}

@@ -1,0 +1,261 @@
+#include "app/startup.h"
+
+#include "app/form.h"
+#include "app/frame_loop.h"
+#include "app/menus.h"
+#include "assets/picture_list.h"
+#include "assets/resources.h"
+#include "editor/editor.h"
+#include "render/led_font.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+constexpr uint32_t PANEL_GREY = rgb(32, 32, 32);
+constexpr uint32_t ORANGE = rgb(255, 128, 0);
+constexpr uint32_t DIALOG_GREY = rgb(192, 192, 192);
+constexpr uint32_t NAME_BOX_GREY = rgb(224, 224, 224);
+constexpr uint32_t WINDOW_COLOUR = rgb(255, 255, 255);  // the system's window colour
+
+const char* const HELP_TEXT =
+    "V této hře Máš za úkol dostat se k vlajce. Cestu ti však mohou blokovat lasery. Aby jsi mohl dojít k cílí, "
+    "musíš nejprve přesunout  různe předměty, tak aby jsi měl cestu volnou. Když přesuneš do dráhy laseru kámen - "
+    "laser se o něj zastaví. Zrcadla jsou natočená tak, aby dráhu laseru obracela o 90°. Pokud paprsek laseru "
+    "doletí na bombu - zahřeje jí a bomba brzy vybouchne - a zničí vše v její blízkosti.";
+
+void surface(Form1& f, int id, const char* name, int parent, int32_t left, int32_t top, int32_t w, int32_t h,
+             uint32_t back_colour, bool visible) {
+    Surface& s = f.surf[id];
+    make_surface(s, name, w, h, back_colour);
+    s.parent = parent;
+    s.left = left;
+    s.top = top;
+    s.visible = visible;
+}
+
+Control& control(Form1& f, int id, const char* name, int kind, int parent, int32_t left, int32_t top, int32_t w,
+                 int32_t h, const char* text) {
+    Control& c = f.ctl[id];
+    c = Control{};
+    c.name = name;
+    c.kind = kind;
+    c.parent = parent;
+    c.left = left;
+    c.top = top;
+    c.width = w;
+    c.height = h;
+    c.text = text;
+    return c;
+}
+
+// A menu item: orange, centred, thin border, transparent background.
+void item(Form1& f, int id, const char* name, int panel, int32_t x, int32_t y, const char* caption) {
+    Control& c = control(f, id, name, CK_LABEL, panel, x, y, 137, 17, caption);
+    c.fore_colour = ORANGE;
+    c.centred = true;
+    c.border = true;
+}
+
+void create_surfaces(Form1& f) {
+    constexpr int OFF = -2;  // never placed on screen
+    surface(f, S_FORM, "Form1", -1, 0, 0, 640, 480, COLOUR_BLACK, true);
+    surface(f, S_BACK, "back", S_FORM, 0, 32, 640, 416, COLOUR_BLACK, false);
+    surface(f, S_LISTA_H, "ListaH", S_FORM, 0, 0, 640, 32, COLOUR_BLACK, false);
+    surface(f, S_LISTA_D, "listaD", S_FORM, 0, 448, 640, 32, COLOUR_BLACK, false);
+    const char* panels[] = {"menu0", "menu1", "menu2", "menu3", "menuPause", "menuHeslo"};
+    for (int i = 0; i < 6; ++i) surface(f, S_MENU0 + i, panels[i], S_FORM, 0, 0, 250, 200, PANEL_GREY, false);
+    surface(f, S_BTN_CLOSE, "btn_close", S_FORM, 584, 40, 40, 40, COLOUR_BLACK, false);
+    surface(f, S_EDIT_TOOL, "edit_tool", S_FORM, 0, 96, 641, 73, COLOUR_BLACK, false);
+    surface(f, S_SAVEMP, "savemp", S_FORM, 352, 216, 161, 113, DIALOG_GREY, false);
+    surface(f, S_OPENMAP, "openmap", S_FORM, 352, 216, 161, 113, DIALOG_GREY, false);
+    surface(f, S_NACITAM, "nacitam", S_FORM, 0, 0, 640, 480, COLOUR_BLACK, true);
+    surface(f, S_LOADING, "loading", S_NACITAM, 8, 456, 90, 20, COLOUR_BLACK, true);
+    surface(f, S_STS, "sts", OFF, 0, 0, 640, 480, COLOUR_BLACK, false);
+    surface(f, S_LLDFONT, "lldFont", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
+    surface(f, S_IFONT, "iFont", OFF, 0, 0, 570, 9, WINDOW_COLOUR, false);
+    // Pictures stored with the program. A missing one leaves its surface blank.
+    struct Stored {
+        int id;
+        const char* name;
+        int32_t width, height;
+    };
+    static const Stored stored[] = {
+#define ZORKIN_STORED(id, nm, w, h) {id, nm, w, h},
+        ZORKIN_PICTURES(ZORKIN_STORED)
+#undef ZORKIN_STORED
+    };
+    for (const Stored& st : stored) {
+        if (f.surf[st.id].name.empty()) surface(f, st.id, st.name, OFF, 0, 0, st.width, st.height, COLOUR_BLACK, false);
+        Picture p;
+        if (stored_picture(st.name, p)) give_picture(f.surf[st.id], p);
+    }
+    // The editor's tiles come from files (load_editor_tiles); their masks are built.
+#define ZORKIN_TILE(id, file, w, h) surface(f, id, file, OFF, 0, 0, w, h, COLOUR_BLACK, false);
+    ZORKIN_EDITOR_TILES(ZORKIN_TILE)
+#undef ZORKIN_TILE
+    const char* masks[] = {"mask_box(0)", "mask_box(1)", "mask_box(2)", "mask_box(3)", "mask_box(4)",
+                           "mask_box(5)", "mask_box(7)", "mask_laserLL", "mask_chlop"};
+    for (int i = 0; i < 9; ++i) surface(f, S_MASK_BOX0 + i, masks[i], OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
+    const char* pics[] = {"pic_box(0)", "pic_box(1)", "pic_box(2)", "pic_box(3)", "pic_box(4)",
+                          "pic_box(5)", "pic_box(7)", "pic_laserL", "pic_chlop"};
+    const int pic_ids[] = {S_PIC_BOX0, S_PIC_BOX1, S_PIC_BOX2, S_PIC_BOX3, S_PIC_BOX4,
+                           S_PIC_BOX5, S_PIC_BOX7, S_PIC_LASERL, S_PIC_CHLOP};
+    for (int i = 0; i < 9; ++i) f.surf[pic_ids[i]].name = pics[i];
+    f.surf[S_MASK_DITHER].name = "mask_dither";
+}
+
+void create_controls(Form1& f) {
+    item(f, C_LABEL4, "Label4", S_MENU0, 56, 32, "Start hry");
+    item(f, C_LABEL8, "Label8", S_MENU0, 56, 72, "Credits");
+    item(f, C_LABEL9, "Label9", S_MENU0, 56, 112, "Pomoc");
+    item(f, C_LABEL10, "Label10", S_MENU0, 56, 152, "Konec");
+    item(f, C_LABEL5, "Label5", S_MENU0, 16, 16, "Editor");
+    f.ctl[C_LABEL5].width = 33;
+    f.ctl[C_LABEL5].visible = false;
+    item(f, C_LABEL16, "Label16", S_MENU1, 56, 32, "Ne");
+    item(f, C_LABEL15, "Label15", S_MENU1, 56, 56, "Ano");
+    item(f, C_LABEL18, "Label18", S_MENU2, 56, 56, "Nová hra");
+    item(f, C_LABEL17, "Label17", S_MENU2, 56, 80, "Vložit heslo");
+    item(f, C_LABEL12, "Label12", S_MENU2, 56, 152, "Zpět");
+    item(f, C_LABEL19, "Label19", S_MENU3, 8, 8, HELP_TEXT);
+    f.ctl[C_LABEL19].width = 233;
+    f.ctl[C_LABEL19].height = 121;
+    item(f, C_LABEL13, "Label13", S_MENU3, 56, 152, "Zpět");
+    item(f, C_LABEL25, "Label25", S_MENU_PAUSE, 56, 32, "Pokračovat");
+    item(f, C_LABEL14, "Label14", S_MENU_PAUSE, 56, 32, "Pokračovat");
+    item(f, C_LABEL27, "Label27", S_MENU_PAUSE, 56, 56, "Hrát znovu");
+    item(f, C_LABEL28, "Label28", S_MENU_PAUSE, 56, 80, "Vložit heslo");
+    item(f, C_LABEL26, "Label26", S_MENU_PAUSE, 56, 152, "Zpět do Menu");
+    Control& pw = control(f, C_TEXT3, "Text3", CK_TEXT_BOX, S_MENU_HESLO, 56, 40, 137, 31, "HESLO");
+    pw.max_length = 5;
+    pw.centred = true;
+    pw.back_transparent = false;
+    pw.back_colour = rgb(64, 64, 64);
+    pw.fore_colour = ORANGE;
+    pw.font_pt = 13.5f;
+    item(f, C_LABEL31, "Label31", S_MENU_HESLO, 56, 128, "Potvrdit heslo");
+    item(f, C_LABEL29, "Label29", S_MENU_HESLO, 56, 152, "Zpět");
+
+    Control& fps = control(f, C_LABEL1, "Label1", CK_LABEL, S_LISTA_D, 8, 8, 57, 17, "");
+    fps.fore_colour = 0xE0E0E0;
+    for (int i = 0; i < 5; ++i) {
+        static const char* names[] = {"Label20", "Label21", "Label22", "Label23", "Label24"};
+        control(f, C_LABEL20 + i, names[i], CK_LABEL, S_STS, 0, 0, 0, 0, "").visible = false;
+    }
+
+    control(f, C_COMMAND1, "Command1", CK_BUTTON, S_EDIT_TOOL, 8, 8, 57, 25, "Nový");
+    control(f, C_COMMAND2, "Command2", CK_BUTTON, S_EDIT_TOOL, 72, 8, 57, 25, "Otevřít");
+    control(f, C_COMMAND3, "Command3", CK_BUTTON, S_EDIT_TOOL, 136, 8, 57, 25, "Uložit");
+    control(f, C_COMMAND4, "Command4", CK_BUTTON, S_EDIT_TOOL, 200, 8, 57, 25, "Spustit");
+    control(f, C_COMMAND5, "Command5", CK_BUTTON, S_EDIT_TOOL, 576, 8, 57, 25, "Konec");
+    control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 40, 25, 25, "").icon = 0;
+    static const char* boxes[] = {"btn_box(0)", "btn_box(1)", "btn_box(2)", "btn_box(3)",
+                                  "btn_box(4)", "btn_box(5)", "btn_box(7)"};
+    for (int i = 0; i < 7; ++i) control(f, C_BTN_BOX0 + i, boxes[i], CK_TOOL_BUTTON, S_EDIT_TOOL, 40 + 32 * i, 40, 25, 25, "").icon = i + 1;
+    Control& dir_label = control(f, C_LABEL3, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 32, 57, 17, "směr");
+    dir_label.fore_colour = COLOUR_WHITE;
+    Control& bar = control(f, C_HSCROLL1, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 52, 57, 14, "");
+    bar.minimum = 1;
+    bar.maximum = 4;
+    bar.value = 1;
+    bar.enabled = false;
+    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 360, 8, 73, 17, "rozměry mapy");
+    size_label.fore_colour = COLOUR_WHITE;
+    size_label.back_transparent = false;
+    size_label.back_colour = COLOUR_BLACK;
+    for (int id : {C_LEV_WI, C_LEV_HE}) {
+        Control& box = control(f, id, id == C_LEV_WI ? "lev_wi" : "lev_he", CK_TEXT_BOX, S_EDIT_TOOL,
+                               id == C_LEV_WI ? 368 : 400, 24, 25, 19, "10");
+        box.centred = true;
+        box.max_length = 2;
+        box.back_transparent = false;
+        box.back_colour = COLOUR_WHITE;
+    }
+
+    Control& st = control(f, C_LABEL7, "Label7", CK_LABEL, S_SAVEMP, 8, 8, 129, 25, "Uložit..");
+    st.bold = true;
+    st.font_pt = 8.25f;
+    Control& t1 = control(f, C_TEXT1, "Text1", CK_TEXT_BOX, S_SAVEMP, 8, 32, 145, 19, "level000");
+    t1.back_transparent = false;
+    t1.back_colour = NAME_BOX_GREY;
+    control(f, C_COMMAND6, "Command6", CK_BUTTON, S_SAVEMP, 8, 72, 65, 25, "Uložit");
+    control(f, C_COMMAND7, "Command7", CK_BUTTON, S_SAVEMP, 88, 72, 65, 25, "Zrušit");
+    Control& ot = control(f, C_LABEL11, "Label11", CK_LABEL, S_OPENMAP, 8, 8, 129, 25, "Otevřit..");
+    ot.bold = true;
+    ot.font_pt = 8.25f;
+    Control& t2 = control(f, C_TEXT2, "Text2", CK_TEXT_BOX, S_OPENMAP, 8, 32, 145, 19, "tmp_map");
+    t2.back_transparent = false;
+    t2.back_colour = NAME_BOX_GREY;
+    control(f, C_COMMAND9, "Command9", CK_BUTTON, S_OPENMAP, 8, 72, 65, 25, "Otevřít");
+    control(f, C_COMMAND8, "Command8", CK_BUTTON, S_OPENMAP, 88, 72, 65, 25, "Zrušit");
+}
+
+// The number a box shows, read the way the window reads a number from text:
+// leading digits; none gives 0.
+int32_t box_number(const Control& c) {
+    int64_t n = 0;
+    for (char ch : c.text) {
+        if (ch < '0' || ch > '9') break;
+        n = n * 10 + (ch - '0');
+        if (n > 1000000) break;
+    }
+    return static_cast<int32_t>(n);
+}
+
+void centre(Form1& f, int id) {
+    Surface& s = f.surf[id];
+    move(s, 640 / 2 - s.width / 2, 480 / 2 - s.height / 2);
+}
+
+}  // namespace
+
+int32_t text_box_number(const Control& c) { return box_number(c); }
+
+void form_create(Form1& f, const std::string& program_folder) {
+    f = Form1{};
+    f.io.program_folder = program_folder;
+    create_surfaces(f);
+    create_controls(f);
+    f.timer1 = {TIMER1_INTERVAL, true, TIMER1_INTERVAL};
+    f.timer2 = {TIMER2_INTERVAL, true, TIMER2_INTERVAL};
+    f.timer3 = {TIMER3_INTERVAL, false, 0};
+}
+
+void form_load(Form1& f) {
+    GameState& g = f.g;
+    g.fade = 250;
+    f.ctl[C_LEV_WI].digits_only = true;
+    f.ctl[C_LEV_HE].digits_only = true;
+    fill_passwords(f);
+    g.player_x = 3;
+    g.player_y = 3;
+    g.player_px = 64 * g.player_x;
+    g.player_py = 52 * g.player_y;
+    g.cam_y = -1;
+    g.cam_x = -1;
+    g.cam_py = 52 * g.cam_y;
+    g.cam_px = 64 * g.cam_x;
+    g.view_x = -40;
+    g.view_y = -40;
+    g.map_w = box_number(f.ctl[C_LEV_WI]);
+    g.map_h = static_cast<int16_t>(box_number(f.ctl[C_LEV_HE]));
+    trace_beams(f);
+    report_progress(f, 10);
+    load_editor_tiles(f);
+    init_status_ui(f);
+    hide(f.surf[S_LOADING]);
+    hide(f.surf[S_STS]);
+    show(f.surf[S_MENU0]);
+    centre(f, S_MENU0);
+    for (int id = S_MENU0; id <= S_MENU_HESLO; ++id) give_picture(f.surf[id], [&] {
+            Picture p;
+            p.width = f.surf[S_BACK_MENU_SH].width;
+            p.height = f.surf[S_BACK_MENU_SH].height;
+            p.pixels = f.surf[S_BACK_MENU_SH].pixels;
+            return p;
+        }());
+    for (int id = S_MENU1; id <= S_MENU_HESLO; ++id) centre(f, id);
+    timer_enable(f, f.timer3, true);
+}

@@ -1,0 +1,15 @@
+# The art generator runs at build time (Qt's offscreen platform) and writes the
+# picture pack and the editor's tile files.
+file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.cpp)
+add_executable(zorkin-art ${ART_SOURCES})
+target_include_directories(zorkin-art PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(zorkin-art PRIVATE Qt6::Gui GIF::GIF)
+
+set(PICTURES_PAK ${CMAKE_BINARY_DIR}/art/pictures.pak)
+add_custom_command(
+  OUTPUT ${PICTURES_PAK}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:zorkin-art> ${CMAKE_BINARY_DIR}/art
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/art/gfx ${CMAKE_BINARY_DIR}/gfx
+  DEPENDS zorkin-art
+  COMMENT "Drawing the pictures"
+  VERBATIM)

@@ -1,0 +1,36 @@
+#include "assets/resources.h"
+
+#include "assets/pak.h"
+
+// The two packs, linked in by resources.S.
+extern "C" const uint8_t zorkin_pictures_pak[];
+extern "C" const uint8_t zorkin_pictures_pak_end[];
+extern "C" const uint8_t zorkin_levels_pak[];
+extern "C" const uint8_t zorkin_levels_pak_end[];
+
+// A stored picture: u32 width, u32 height, then 0xffRRGGBB pixels row by row.
+bool stored_picture(const std::string& name, Picture& out) {
+    const uint8_t* bytes = nullptr;
+    size_t len = 0;
+    if (!pak_find(zorkin_pictures_pak, zorkin_pictures_pak_end - zorkin_pictures_pak, name, &bytes, &len)) return false;
+    if (len < 8) return false;
+    uint32_t w, h;
+    std::memcpy(&w, bytes, 4);
+    std::memcpy(&h, bytes + 4, 4);
+    if (w > 4096 || h > 4096 || len != 8 + size_t(w) * h * 4) return false;
+    out.width = static_cast<int32_t>(w);
+    out.height = static_cast<int32_t>(h);
+    out.pixels.resize(size_t(w) * h);
+    std::memcpy(out.pixels.data(), bytes + 8, size_t(w) * h * 4);
+    return true;
+}
+
+bool custom_resource(int number, std::vector<uint8_t>& out) {
+    const uint8_t* bytes = nullptr;
+    size_t len = 0;
+    if (!pak_find(zorkin_levels_pak, zorkin_levels_pak_end - zorkin_levels_pak, "CUSTOM/" + std::to_string(number),
+                  &bytes, &len))
+        return false;
+    out.assign(bytes, bytes + len);
+    return true;
+}

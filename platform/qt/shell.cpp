@@ -1,0 +1,344 @@
+#include "platform/qt/shell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <climits>
+
+#include "app/events.h"
+#include "app/frame_loop.h"
+
+namespace {
+
+QColor qcolour(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QImage image_of(const Surface& s) {
+    return QImage(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
+                  QImage::Format_RGB32);
+}
+
+// Qt key to the virtual-key code the game polls; -1 for keys it never reads.
+int virtual_key(int key) {
+    switch (key) {
+        case Qt::Key_Escape: return 0x1B;
+        case Qt::Key_Shift: return 0x10;
+        case Qt::Key_Left: return 0x25;
+        case Qt::Key_Up: return 0x26;
+        case Qt::Key_Right: return 0x27;
+        case Qt::Key_Down: return 0x28;
+        case Qt::Key_Space: return 0x20;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 0x0D;
+        default: break;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 0x41 + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x30 + (key - Qt::Key_0);
+    return -1;
+}
+
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(Shell* shell, int id, QWidget* parent) : QLabel(parent), shell_(shell), id_(id) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            shell_->deliver([&] { on_click(shell_->form, id_); });
+    }
+
+private:
+    Shell* shell_;
+    int id_;
+};
+
+class FocusLineEdit : public QLineEdit {
+public:
+    FocusLineEdit(Shell* shell, int id, QWidget* parent) : QLineEdit(parent), shell_(shell), id_(id) {}
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        shell_->deliver([&] { on_lost_focus(shell_->form, id_); });
+    }
+
+private:
+    Shell* shell_;
+    int id_;
+};
+
+}  // namespace
+
+SurfaceWidget::SurfaceWidget(Shell* shell, int id_, QWidget* parent) : QWidget(parent), id(id_), shell_(shell) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) { shell_->paint_surface(this, id); }
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    shell_->deliver([&] { on_mouse_move(shell_->form, id, p.x(), p.y()); });
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    shell_->deliver([&] { on_mouse_down(shell_->form, id, p.x(), p.y()); });
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    if (rect().contains(p)) shell_->deliver([&] { on_surface_click(shell_->form, id, p.x(), p.y()); });
+}
+
+Shell::Shell(Form1& f) : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                              Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+                         form(f) {
+    clock_.start();
+    setWindowTitle("Zorkin");
+    setFixedSize(640, 480);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    build();
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    connect(&wake_, &QTimer::timeout, this, [this] { deliver([] {}); });
+    qApp->installEventFilter(this);
+    sync();
+    schedule();
+}
+
+int64_t Shell::now_ms() const { return clock_.elapsed(); }
+
+void Shell::build() {
+    surface_widgets_.assign(SURFACE_COUNT, nullptr);
+    cursors_.assign(SURFACE_COUNT, -1);
+    // Surfaces in stacking order: a widget created later lies above.
+    for (int id = 0; id < SURFACE_COUNT; ++id) {
+        const Surface& s = form.surf[id];
+        if (id == S_FORM || s.parent < 0) continue;
+        QWidget* parent = s.parent == S_FORM ? static_cast<QWidget*>(this) : surface_widgets_[s.parent];
+        if (!parent) continue;
+        surface_widgets_[id] = new SurfaceWidget(this, id, parent);
+    }
+    control_widgets_.assign(CONTROL_COUNT, nullptr);
+    for (int id = 0; id < CONTROL_COUNT; ++id) {
+        const Control& c = form.ctl[id];
+        QWidget* parent = c.parent == S_FORM ? static_cast<QWidget*>(this) : surface_widgets_[c.parent];
+        if (!parent) continue;
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case CK_LABEL: {
+                auto* l = new ClickLabel(this, id, parent);
+                l->setWordWrap(true);
+                l->setAlignment(c.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
+                if (c.border) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+                QPalette pal = l->palette();
+                pal.setColor(QPalette::WindowText, qcolour(c.fore_colour));
+                if (!c.back_transparent) {
+                    l->setAutoFillBackground(true);
+                    pal.setColor(QPalette::Window, qcolour(c.back_colour));
+                }
+                l->setPalette(pal);
+                if (c.bold || c.font_pt > 0) {
+                    QFont font = l->font();
+                    font.setBold(c.bold);
+                    if (c.font_pt > 0) font.setPointSizeF(c.font_pt);
+                    l->setFont(font);
+                }
+                w = l;
+                break;
+            }
+            case CK_TEXT_BOX: {
+                auto* e = new FocusLineEdit(this, id, parent);
+                if (c.max_length > 0) e->setMaxLength(c.max_length);
+                if (c.centred) e->setAlignment(Qt::AlignCenter);
+                QPalette pal = e->palette();
+                if (!c.back_transparent) pal.setColor(QPalette::Base, qcolour(c.back_colour));
+                if (c.fore_colour) pal.setColor(QPalette::Text, qcolour(c.fore_colour));
+                e->setPalette(pal);
+                if (c.font_pt > 0) {
+                    QFont font = e->font();
+                    font.setPointSizeF(c.font_pt);
+                    e->setFont(font);
+                }
+                connect(e, &QLineEdit::textEdited, this, [this, id](const QString& t) {
+                    deliver([&] { on_text_edited(form, id, t.toStdString()); });
+                });
+                w = e;
+                break;
+            }
+            case CK_BUTTON: {
+                auto* b = new QPushButton(parent);
+                b->setFocusPolicy(Qt::ClickFocus);
+                connect(b, &QPushButton::clicked, this, [this, id] { deliver([&] { on_click(form, id); }); });
+                w = b;
+                break;
+            }
+            case CK_TOOL_BUTTON: {
+                auto* b = new QToolButton(parent);
+                b->setCheckable(true);
+                b->setAutoExclusive(true);
+                b->setFocusPolicy(Qt::ClickFocus);
+                const Surface& icons = form.surf[S_TOOL_ICONS];
+                if (c.icon >= 0 && icons.width >= 25 * (c.icon + 1))
+                    b->setIcon(QPixmap::fromImage(image_of(icons).copy(25 * c.icon, 0, 25, 25)));
+                b->setIconSize(QSize(21, 21));
+                connect(b, &QToolButton::clicked, this, [this, id] { deliver([&] { on_click(form, id); }); });
+                w = b;
+                break;
+            }
+            case CK_SCROLL_BAR: {
+                auto* sb = new QScrollBar(Qt::Horizontal, parent);
+                sb->setFocusPolicy(Qt::ClickFocus);
+                connect(sb, &QScrollBar::valueChanged, this, [this, id](int v) {
+                    if (!syncing_) deliver([&] { on_scroll(form, id, v); });
+                });
+                w = sb;
+                break;
+            }
+        }
+        control_widgets_[id] = w;
+    }
+}
+
+void Shell::paint_surface(QWidget* w, int id) {
+    const Surface& s = form.surf[id];
+    QPainter p(w);
+    p.fillRect(w->rect(), qcolour(s.back_colour));
+    if (s.width > 0 && s.height > 0) p.drawImage(0, 0, image_of(s));
+}
+
+void Shell::paintEvent(QPaintEvent*) { paint_surface(this, S_FORM); }
+
+void Shell::mouseMoveEvent(QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    deliver([&] { on_mouse_move(form, S_FORM, p.x(), p.y()); });
+}
+
+bool Shell::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            int vk = virtual_key(k->key());
+            if (vk >= 0 && !k->isAutoRepeat())
+                deliver([&] { on_key(form, vk, event->type() == QEvent::KeyPress); });
+            break;
+        }
+        case QEvent::WindowDeactivate:
+            if (watched == this) deliver([&] { on_all_keys_up(form); });
+            break;
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Shell::closeEvent(QCloseEvent* e) {
+    on_close(form);
+    e->accept();
+    qApp->quit();
+}
+
+void Shell::catch_up() { advance(form, now_ms()); }
+
+void Shell::after_event() {
+    sync();
+    show_boxes();
+    if (form.io.ended) {
+        wake_.stop();
+        qApp->quit();
+        return;
+    }
+    schedule();
+}
+
+void Shell::schedule() {
+    int64_t due = next_due(form);
+    if (due == INT64_MAX) {
+        wake_.stop();
+        return;
+    }
+    int64_t wait = std::max<int64_t>(0, due - now_ms());
+    wake_.start(static_cast<int>(std::min<int64_t>(wait, 1000)));
+}
+
+void Shell::show_boxes() {
+    while (boxes_shown_ < form.io.boxes.size()) {
+        MessageBox box = form.io.boxes[boxes_shown_++];
+        QMessageBox::critical(this, QString::fromStdString(box.title), QString::fromStdString(box.text));
+        if (box.fatal) {
+            form.io.ended = true;
+            return;
+        }
+        skip_to(form, now_ms());  // the box held the window: no burst of missed ticks
+    }
+}
+
+void Shell::sync() {
+    syncing_ = true;
+    if (form.surf[S_FORM].presented != form_painted_) {
+        form_painted_ = form.surf[S_FORM].presented;
+        update();
+    }
+    for (int id = 0; id < SURFACE_COUNT; ++id) {
+        auto* w = static_cast<SurfaceWidget*>(surface_widgets_[id]);
+        if (!w) continue;
+        const Surface& s = form.surf[id];
+        if (w->geometry() != QRect(s.left, s.top, s.width, s.height)) w->setGeometry(s.left, s.top, s.width, s.height);
+        if (w->isVisibleTo(w->parentWidget()) != s.visible) w->setVisible(s.visible);
+        if (w->painted != s.presented) {
+            w->painted = s.presented;
+            w->update();
+        }
+        if (cursors_[id] != s.cursor) {
+            cursors_[id] = s.cursor;
+            if (s.cursor == CURSOR_CROSSHAIR) {
+                w->setCursor(Qt::CrossCursor);
+            } else if (s.cursor == CURSOR_PLAY && form.surf[S_CURSOR].width > 0) {
+                w->setCursor(QCursor(QPixmap::fromImage(image_of(form.surf[S_CURSOR]).convertToFormat(
+                                         QImage::Format_ARGB32)),
+                                     0, 0));
+            } else {
+                w->unsetCursor();
+            }
+        }
+    }
+    for (int id = 0; id < CONTROL_COUNT; ++id) {
+        QWidget* w = control_widgets_[id];
+        if (!w) continue;
+        const Control& c = form.ctl[id];
+        if (w->geometry() != QRect(c.left, c.top, c.width, c.height)) w->setGeometry(c.left, c.top, c.width, c.height);
+        if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
+        if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+        QString text = QString::fromStdString(c.text);
+        switch (c.kind) {
+            case CK_LABEL:
+                if (static_cast<QLabel*>(w)->text() != text) static_cast<QLabel*>(w)->setText(text);
+                break;
+            case CK_TEXT_BOX:
+                if (static_cast<QLineEdit*>(w)->text() != text) static_cast<QLineEdit*>(w)->setText(text);
+                break;
+            case CK_BUTTON:
+                if (static_cast<QPushButton*>(w)->text() != text) static_cast<QPushButton*>(w)->setText(text);
+                break;
+            case CK_TOOL_BUTTON:
+                if (static_cast<QToolButton*>(w)->isChecked() != c.checked) static_cast<QToolButton*>(w)->setChecked(c.checked);
+                break;
+            case CK_SCROLL_BAR: {
+                auto* sb = static_cast<QScrollBar*>(w);
+                if (sb->minimum() != c.minimum || sb->maximum() != c.maximum) sb->setRange(c.minimum, c.maximum);
+                if (sb->value() != c.value) sb->setValue(c.value);
+                break;
+            }
+        }
+    }
+    syncing_ = false;
+}

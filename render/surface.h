@@ -1,0 +1,75 @@
+// Picture surfaces and the raster operations between them.
+//
+// Colours at this interface are 0x00BBGGRR. Pixels are stored as 0xffRRGGBB
+// rows so the window can paint a buffer as it is; only the calls that take or
+// give a colour value convert.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint32_t COLOUR_BLACK = 0x000000;
+constexpr uint32_t COLOUR_WHITE = 0xFFFFFF;
+
+// 0x00BBGGRR <-> stored 0xffRRGGBB.
+constexpr uint32_t to_pixel(uint32_t colour) {
+    return 0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+constexpr uint32_t to_colour(uint32_t pixel) {
+    return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
+}
+
+// A picture stored with the program or read from a file.
+struct Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // 0xffRRGGBB, row by row
+};
+
+struct Surface {
+    std::string name;
+    int parent = -1;  // surface that contains it; -1 for the window itself
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool visible = false;
+    uint32_t back_colour = 0;      // 0x00BBGGRR
+    std::vector<uint32_t> pixels;  // 0xffRRGGBB, width * height
+    uint32_t presented = 0;        // bumped by present(): the screen shows the image as of then
+    int cursor = 0;                // CURSOR_* shown over it
+
+    uint32_t* row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * width; }
+    const uint32_t* row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+};
+
+constexpr int CURSOR_ARROW = 0;
+constexpr int CURSOR_PLAY = 1;       // the custom pointer over the play view
+constexpr int CURSOR_CROSSHAIR = 2;  // the editor view
+
+// Surface operations.
+void make_surface(Surface& s, const char* name, int32_t width, int32_t height, uint32_t back_colour);
+void clear(Surface& s);
+void present(Surface& s);
+void show(Surface& s);
+void hide(Surface& s);
+void move(Surface& s, int32_t left, int32_t top);
+void resize(Surface& s, int32_t width, int32_t height);  // new area takes the background colour
+void give_picture(Surface& s, const Picture& p);          // takes the picture's size
+
+// Raster operations; destination rectangles are clipped, source pixels
+// outside the source image read black.
+void op_copy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy);
+void op_and(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy);
+void op_or(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy);
+uint32_t read_pixel(const Surface& s, int32_t x, int32_t y);  // outside the image: 0xFFFFFFFF
+void write_pixel(Surface& s, int32_t x, int32_t y, uint32_t colour);
+// Constant-opacity blend; blend_value packs the opacity a as a * 65536.
+void op_blend(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy,
+              int32_t sw, int32_t sh, uint32_t blend_value);
+// Unfilled one-pixel rectangle from (x1, y1) to (x2, y2), right and bottom exclusive.
+void frame_rect(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+
+// Named routines built on them.
+void blit_copy(Surface& dst, const Surface& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy);
+void blit_masked(Surface& dst, const Surface& sprite, const Surface& mask, int32_t x, int32_t y, int32_t w, int32_t h,
+                 int32_t sx, int32_t sy);
+void build_key_mask(Surface& source, Surface& mask, uint32_t key_colour, int16_t blacken);
+void blend_constant(Surface& dst, const Surface& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t opacity);

@@ -1,0 +1,33 @@
+// The whole game on the headless platform: a virtual clock, key states set by
+// the test, message boxes recorded, the program folder a fresh temp folder.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/events.h"
+#include "app/form.h"
+#include "app/frame_loop.h"
+#include "app/startup.h"
+
+struct Sim {
+    std::unique_ptr<Form1> owned = std::make_unique<Form1>();
+    Form1& f = *owned;
+    GameState& g = f.g;
+    std::filesystem::path folder;
+
+    // Creates the window record; `load` also runs the window's load step at 0 ms.
+    explicit Sim(bool load = true);
+    ~Sim();
+    Sim(const Sim&) = delete;
+    Sim& operator=(const Sim&) = delete;
+
+    int64_t now() const { return f.io.now_ms; }
+    void run_to(int64_t ms) { advance(f, ms); }
+    void run_for(int64_t ms) { advance(f, f.io.now_ms + ms); }
+    // Runs until `count` more frames have run; false if the game stops running frames.
+    bool run_frames(int count);
+    void key(int vk, bool down) { on_key(f, vk, down); }
+    void click(int control) { on_click(f, control); }
+    bool visible(int surface) const { return f.surf[surface].visible; }
+};
