@@ -7,6 +7,7 @@
 #include "app/frame_loop.h"
 #include "app/menus.h"
 #include "app/startup.h"
+#include "editor/editor.h"
 #include "level/level_io.h"
 
 namespace {
@@ -98,7 +99,7 @@ void menu_click(Form1& f, int control) {
             break;
         case C_LABEL31: check_password(f); break;
         case C_LABEL29: hide(s[S_MENU_HESLO]); break;
-        default: break;
+        default: editor_click(f, control); break;
     }
 }
 
@@ -120,6 +121,8 @@ void on_surface_click(Form1& f, int surface, int, int) {
             hide(f.surf[S_NACITAM]);
         } else if (surface == S_BTN_CLOSE) {
             set_game_mode(f, MODE_EDITOR);
+        } else if (surface == S_EDIT_TOOL) {
+            edit_tool_click(f);
         }
     });
 }
@@ -143,6 +146,8 @@ void on_mouse_down(Form1& f, int surface, int, int) {
         if (surface == S_BTN_CLOSE) {
             f.g.close_hover = 2;
             draw_close_button(f);
+        } else if (surface == S_BACK && f.g.game_mode == MODE_EDITOR) {
+            editor_mouse_down(f);
         }
     });
 }
@@ -166,7 +171,9 @@ void on_text_edited(Form1& f, int control, const std::string& text) {
     c.text = t;
 }
 
-void on_lost_focus(Form1&, int) {}
+void on_lost_focus(Form1& f, int control) {
+    guarded(f, [&] { editor_lost_focus(f, control); });
+}
 
 void on_scroll(Form1& f, int control, int value) {
     if (control < 0 || control >= CONTROL_COUNT) return;

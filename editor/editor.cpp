@@ -9,3 +9,7 @@ void editor_frame(Form1& f) {
 }
 
 void load_editor_tiles(Form1&) {}
+void editor_click(Form1&, int) {}
+void editor_lost_focus(Form1&, int) {}
+void editor_mouse_down(Form1&) {}
+void edit_tool_click(Form1&) {}

@@ -5,3 +5,9 @@ struct Form1;
 
 void editor_frame(Form1& f);
 void load_editor_tiles(Form1& f);
+
+// The editor's controls and view, as the window's events reach them.
+void editor_click(Form1& f, int control);      // toolbar and dialog buttons, tool buttons
+void editor_lost_focus(Form1& f, int control);  // the size boxes
+void editor_mouse_down(Form1& f);               // a press over the view places at the stored pointer
+void edit_tool_click(Form1& f);                 // a click on the toolbar's own background
