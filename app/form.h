@@ -198,7 +198,7 @@ struct Form1 {
     uint8_t key_states[256] = {};  // last KeyEdge per key, read and written by poll_key only
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.
     bool loop_running = false;
-    int64_t last_frame_tick = 0;
+    int64_t last_frame_tick = -1;  // no frame yet: the first pass runs one at once
     int64_t frame_count = 0;  // every frame since start, for tests and measurements
 };
 
