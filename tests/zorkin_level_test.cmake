@@ -150,6 +150,16 @@ expect_equal("trace in menu mode" "${OUT}" "00000000
 00200000
 ")
 
+# Bytes after the last cell: the same level, and a note that they were left out.
+execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${WORK_DIR}/l0.bin ${WORK_DIR}/three-nopad.bin
+  OUTPUT_FILE ${WORK_DIR}/longer.bin)
+tool(unpack ${WORK_DIR}/longer.bin)
+expect_ok("unpack of a longer file")
+expect_equal("unpack of a longer file" "${OUT}" "${LEVEL0_TEXT}")
+if(NOT ERR MATCHES "not part of the level")
+  fail("unpack notes the bytes after the level: ${ERR}")
+endif()
+
 # ---- lossless on any bytes: the tool itself read as a level ----
 tool(unpack ${TOOL})
 expect_ok("unpack of arbitrary bytes")

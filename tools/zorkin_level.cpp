@@ -47,11 +47,24 @@ int usage() {
     return 2;
 }
 
-bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+// Reads a file; with `front_only`, only as much of it as the longest level
+// needs and a little more (a level file may be any file), else all of it up
+// to MAX_INPUT_BYTES.
+bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error, bool front_only = false) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
         return false;
+    }
+    if (front_only) {
+        out.resize(level_byte_count(255, 255) + 4);
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        if (in.bad()) {
+            error = "cannot read " + path;
+            return false;
+        }
+        out.resize(static_cast<size_t>(in.gcount()));
+        return true;
     }
     out.resize(MAX_INPUT_BYTES + 1);
     in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
@@ -126,7 +139,7 @@ bool level_source(const std::vector<std::string>& args, size_t& at, std::vector<
         return false;
     }
     builtin = args[at] == "--builtin";
-    if (!builtin) return read_file(args[at++], bytes, error);
+    if (!builtin) return read_file(args[at++], bytes, error, true);
     if (at + 1 >= args.size() || !parse_number(args[at + 1], number)) {
         error = "--builtin needs a level number";
         return false;
@@ -156,9 +169,7 @@ int cmd_unpack(const std::vector<std::string>& args) {
     const size_t used = level_byte_count(level.width, level.height);
     bool fill_only = bytes.size() - used < 4;
     for (size_t i = used; i < bytes.size(); ++i) fill_only = fill_only && bytes[i] == 0;
-    if (!fill_only)
-        std::fprintf(stderr, "zorkin-level: note: %zu bytes after the last cell are not part of the level\n",
-                     bytes.size() - used);
+    if (!fill_only) std::fputs("zorkin-level: note: the bytes after the last cell are not part of the level\n", stderr);
     return 0;
 }
 
