@@ -1,0 +1,40 @@
+// The binary level format: an 8-byte header, then kind and dir of every cell,
+// row by row. Pure routines, shared by the game and the level tool.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr size_t LEVEL_HEADER_BYTES = 8;
+// The largest width or height the grid and the beam trace can hold: the trace
+// reads up to column map_w + 3 and row map_h + 3, and the grid ends at 40.
+constexpr int LEVEL_MAX_SIZE = 37;
+
+struct LevelData {
+    uint8_t reserved0 = 0;  // header byte 0, ignored by the game
+    uint8_t width = 0;
+    uint8_t height = 0;
+    uint8_t reserved3 = 0;  // header byte 3, ignored by the game
+    uint8_t start_cam_x = 0;
+    uint8_t start_cam_y = 0;
+    uint8_t player_x = 0;
+    uint8_t player_y = 0;
+    std::vector<uint8_t> cells;  // kind, dir of each cell; row 1 first, column 1 first
+
+    uint8_t kind(int row, int col) const { return cells.at(2 * (size_t(row - 1) * width + size_t(col - 1))); }
+    uint8_t dir(int row, int col) const { return cells.at(2 * (size_t(row - 1) * width + size_t(col - 1)) + 1); }
+};
+
+// Bytes a level of this size needs: header and cells.
+constexpr size_t level_byte_count(int width, int height) {
+    return LEVEL_HEADER_BYTES + 2 * size_t(width) * size_t(height);
+}
+
+// Reads a level from the front of `data`; bytes after the last cell are
+// ignored. False when a byte the header or the cells need is missing.
+bool parse_level(const std::vector<uint8_t>& data, LevelData& out);
+// The level's bytes: exactly header and cells (cells short of width x height
+// are written as zero).
+std::vector<uint8_t> serialise_level(const LevelData& level);
+// Fills with zero bytes up to a multiple of four, as the built-in levels are stored.
+void pad_to_four(std::vector<uint8_t>& bytes);

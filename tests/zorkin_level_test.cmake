@@ -1,0 +1,220 @@
+# Runs the zorkin-level tool as a user would and checks what it prints and
+# writes. Arguments: TOOL, SOURCE_DIR, WORK_DIR.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(FAILED 0)
+
+function(fail what)
+  message(SEND_ERROR "FAIL: ${what}")
+  set(FAILED 1 PARENT_SCOPE)
+endfunction()
+
+# Runs the tool; sets OUT, ERR and RC in the caller.
+function(tool)
+  execute_process(COMMAND ${TOOL} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  set(OUT "${out}" PARENT_SCOPE)
+  set(ERR "${err}" PARENT_SCOPE)
+  set(RC "${rc}" PARENT_SCOPE)
+endfunction()
+
+# The tool succeeded.
+macro(expect_ok what)
+  if(NOT RC STREQUAL "0")
+    fail("${what}: exit ${RC}, stderr: ${ERR}")
+  endif()
+endmacro()
+
+# The tool refused with a message and an exit code (a crash is no refusal).
+macro(expect_refused what)
+  if(NOT RC MATCHES "^[0-9]+$" OR RC STREQUAL "0" OR ERR STREQUAL "")
+    fail("${what}: expected a refusal, got exit '${RC}', stderr '${ERR}'")
+  endif()
+endmacro()
+
+macro(expect_equal what actual expected)
+  if(NOT "${actual}" STREQUAL "${expected}")
+    fail("${what}:\n--- got ---\n${actual}\n--- expected ---\n${expected}")
+  endif()
+endmacro()
+
+# ---- level 0: unpack, pack, export ----
+set(LEVEL0_TEXT "size 10 10
+camera 0 2
+hero 6 8
+map
+##########
+#...F....#
+#........#
+#.......o#
+#.......<#
+#...o....#
+#........#
+#........#
+#........#
+##########
+")
+# The worked example: header, then each cell as its kind digit and dir digit.
+set(LEVEL0_CELLS
+  "11 11 11 11 11 11 11 11 11 11" "11 01 01 01 71 01 01 01 01 11" "11 01 01 01 01 01 01 01 01 11"
+  "11 01 01 01 01 01 01 01 21 11" "11 01 01 01 01 01 01 01 41 11" "11 01 01 01 21 01 01 01 01 11"
+  "11 01 01 01 01 01 01 01 01 11" "11 01 01 01 01 01 01 01 01 11" "11 01 01 01 01 01 01 01 01 11"
+  "11 11 11 11 11 11 11 11 11 11")
+string(JOIN "" cells ${LEVEL0_CELLS})
+string(REPLACE " " "" cells "${cells}")
+string(REGEX REPLACE "([0-9])" "0\\1" cells "${cells}")
+set(LEVEL0_HEX "000a0a0000020608${cells}")
+
+tool(unpack --builtin 0)
+expect_ok("unpack --builtin 0")
+expect_equal("unpack --builtin 0" "${OUT}" "${LEVEL0_TEXT}")
+file(WRITE ${WORK_DIR}/l0.txt "${OUT}")
+
+tool(pack ${WORK_DIR}/l0.txt ${WORK_DIR}/l0.bin)
+expect_ok("pack level 0")
+file(SIZE ${WORK_DIR}/l0.bin size)
+expect_equal("size of packed level 0" "${size}" "208")
+file(READ ${WORK_DIR}/l0.bin hex HEX)
+expect_equal("bytes of packed level 0" "${hex}" "${LEVEL0_HEX}")
+
+tool(export --builtin 0 ${WORK_DIR}/l0.export)
+expect_ok("export --builtin 0")
+file(READ ${WORK_DIR}/l0.export hex HEX)
+expect_equal("exported level 0" "${hex}" "${LEVEL0_HEX}")
+
+tool(pack --pad ${SOURCE_DIR}/assets/levels/level00.txt ${WORK_DIR}/src0.bin)
+expect_ok("pack the source of level 0")
+file(READ ${WORK_DIR}/src0.bin hex HEX)
+expect_equal("the source of level 0" "${hex}" "${LEVEL0_HEX}")
+
+# Fill to four bytes: a 3 x 3 level is 26 bytes, stored as 28.
+file(WRITE ${WORK_DIR}/three.txt "size 3 3\ncamera 0 0\nhero 2 2\nmap\n###\n#.#\n###\n")
+tool(pack --pad ${WORK_DIR}/three.txt ${WORK_DIR}/three.bin)
+expect_ok("pack --pad")
+file(READ ${WORK_DIR}/three.bin hex HEX)
+expect_equal("padded 3 x 3" "${hex}" "00030300000002020101010101010101000101010101010101010000")
+tool(pack ${WORK_DIR}/three.txt ${WORK_DIR}/three-nopad.bin)
+file(SIZE ${WORK_DIR}/three-nopad.bin size)
+expect_equal("unpadded 3 x 3" "${size}" "26")
+
+# ---- trace ----
+tool(trace --builtin 0)
+expect_ok("trace --builtin 0")
+expect_equal("trace of level 0" "${OUT}" "000000000000
+000000000000
+000000000000
+000000000000
+000000000000
+101111111000
+000000000000
+000000000000
+000000000000
+000000000000
+000000000000
+000000000000
+")
+
+file(WRITE ${WORK_DIR}/modes.txt "size 6 5\ncamera 0 0\nhero 3 3\nmap\n>..b..\n.v....\n......\n.<....\n......\n")
+tool(pack ${WORK_DIR}/modes.txt ${WORK_DIR}/modes.bin)
+expect_ok("pack modes")
+tool(trace ${WORK_DIR}/modes.bin)
+expect_ok("trace play")
+# Column 0 of row 4 keeps the mark of the load's menu-mode trace.
+expect_equal("trace in play" "${OUT}" "00000000
+00110000
+00000000
+00200000
+10000000
+00000000
+00000000
+lit 4 1
+fire 2 4
+")
+tool(trace ${WORK_DIR}/modes.bin --mode editor)
+expect_ok("trace editor")
+expect_equal("trace in the editor" "${OUT}" "00000000
+00110000
+00000000
+00200000
+11000000
+00000000
+00000000
+")
+tool(trace ${WORK_DIR}/modes.bin --mode menu)
+expect_ok("trace menu")
+expect_equal("trace in menu mode" "${OUT}" "00000000
+00110111
+00000000
+00200000
+11000000
+00200000
+00200000
+")
+
+# Bytes after the last cell: the same level, and a note that they were left out.
+execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${WORK_DIR}/l0.bin ${WORK_DIR}/three-nopad.bin
+  OUTPUT_FILE ${WORK_DIR}/longer.bin)
+tool(unpack ${WORK_DIR}/longer.bin)
+expect_ok("unpack of a longer file")
+expect_equal("unpack of a longer file" "${OUT}" "${LEVEL0_TEXT}")
+if(NOT ERR MATCHES "not part of the level")
+  fail("unpack notes the bytes after the level: ${ERR}")
+endif()
+
+# ---- lossless on any bytes: the tool itself read as a level ----
+tool(unpack ${TOOL})
+expect_ok("unpack of arbitrary bytes")
+file(WRITE ${WORK_DIR}/garbage.txt "${OUT}")
+tool(pack ${WORK_DIR}/garbage.txt ${WORK_DIR}/garbage.bin)
+expect_ok("pack of arbitrary bytes")
+file(SIZE ${WORK_DIR}/garbage.bin size)
+file(READ ${TOOL} expected HEX LIMIT ${size})
+file(READ ${WORK_DIR}/garbage.bin actual HEX)
+expect_equal("arbitrary bytes through text and back" "${actual}" "${expected}")
+
+# ---- refusals ----
+tool()
+expect_refused("no command")
+tool(bogus)
+expect_refused("unknown command")
+tool(unpack)
+expect_refused("unpack without a level")
+tool(unpack ${WORK_DIR}/does-not-exist.bin)
+expect_refused("unpack of a missing file")
+file(WRITE ${WORK_DIR}/short.bin "0123456789")
+tool(unpack ${WORK_DIR}/short.bin)
+expect_refused("unpack of a short file")
+tool(trace ${WORK_DIR}/short.bin)
+expect_refused("trace of a short file")
+tool(unpack --builtin 99)
+expect_refused("a built-in level that does not exist")
+tool(trace --builtin -1)
+expect_refused("trace of built-in level -1")
+tool(unpack --builtin x)
+expect_refused("a level number that is no number")
+tool(unpack --builtin 99999999999999999999)
+expect_refused("a level number too long")
+tool(trace --builtin 0 --mode fast)
+expect_refused("an unknown mode")
+tool(trace --builtin 0 --mode)
+expect_refused("a mode without a name")
+tool(export ${WORK_DIR}/l0.bin ${WORK_DIR}/x.bin)
+expect_refused("export of a file")
+tool(export --builtin 0 ${WORK_DIR})
+expect_refused("export onto a folder")
+tool(pack ${WORK_DIR}/short.bin ${WORK_DIR}/x.bin)
+expect_refused("pack of a text that is no level")
+if(NOT ERR MATCHES "line 1")
+  fail("pack names the bad line: ${ERR}")
+endif()
+tool(trace ${TOOL})
+expect_refused("trace of a level too big for the game")
+if(NOT ERR MATCHES "37")
+  fail("the refusal of a level too big names the limit: ${ERR}")
+endif()
+file(WRITE ${WORK_DIR}/wide.txt "size 38 1\ncamera 0 0\nhero 1 1\nmap\n......................................\n")
+tool(pack --pad ${WORK_DIR}/wide.txt ${WORK_DIR}/wide.bin)
+expect_refused("a built-in level the game could not load")
+
+if(FAILED)
+  message(FATAL_ERROR "zorkin-level tests failed")
+endif()

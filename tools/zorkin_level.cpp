@@ -1,0 +1,265 @@
+// zorkin-level: turns the level text of assets/levels/ into the binary level
+// format and back, writes out built-in levels, and traces a level's beams.
+// Built with ZORKIN_LEVEL_PACK_ONLY it only packs (the build uses that one).
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "level/level_format.h"
+#include "level/level_text.h"
+
+#ifndef ZORKIN_LEVEL_PACK_ONLY
+#include <memory>
+
+#include "app/form.h"
+#include "assets/resources.h"
+#include "level/level_io.h"
+#include "rules/beams.h"
+#endif
+
+namespace {
+
+const char* const USAGE =
+    "usage:\n"
+    "  zorkin-level pack [--pad] TEXT OUT       level text to the binary level (--pad: fill to a multiple of 4)\n"
+#ifndef ZORKIN_LEVEL_PACK_ONLY
+    "  zorkin-level unpack FILE|--builtin N     binary level to level text, on stdout\n"
+    "  zorkin-level export --builtin N OUT      a built-in level's bytes as stored\n"
+    "  zorkin-level trace FILE|--builtin N [--mode play|editor|menu]\n"
+    "                                           the beam marks after one trace, and in play mode\n"
+    "                                           the emitters set on fire and the bombs lit\n"
+#endif
+    ;
+
+// No text or level file the tool reads needs more than this.
+constexpr size_t MAX_INPUT_BYTES = 16u << 20;
+
+int fail(const std::string& text) {
+    std::fprintf(stderr, "zorkin-level: %s\n", text.c_str());
+    return 1;
+}
+
+int usage() {
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
+// Reads a file; with `front_only`, only as much of it as the longest level
+// needs and a little more (a level file may be any file), else all of it up
+// to MAX_INPUT_BYTES.
+bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error, bool front_only = false) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (front_only) {
+        out.resize(level_byte_count(255, 255) + 4);
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        if (in.bad()) {
+            error = "cannot read " + path;
+            return false;
+        }
+        out.resize(static_cast<size_t>(in.gcount()));
+        return true;
+    }
+    out.resize(MAX_INPUT_BYTES + 1);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    out.resize(static_cast<size_t>(in.gcount()));
+    if (out.size() > MAX_INPUT_BYTES) {
+        error = path + " is too big to be a level";
+        return false;
+    }
+    return true;
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int cmd_pack(const std::vector<std::string>& args) {
+    bool pad = false;
+    std::vector<std::string> paths;
+    for (const std::string& a : args) {
+        if (a == "--pad") pad = true;
+        else paths.push_back(a);
+    }
+    if (paths.size() != 2) return usage();
+    std::vector<uint8_t> text;
+    std::string error;
+    if (!read_file(paths[0], text, error)) return fail(error);
+    LevelData level;
+    if (!level_from_text(std::string(text.begin(), text.end()), level, error)) return fail(paths[0] + ": " + error);
+    if (level.width > LEVEL_MAX_SIZE || level.height > LEVEL_MAX_SIZE) {
+        // The format holds it, the game does not load it; a built-in level must load.
+        if (pad) return fail(paths[0] + ": wider or higher than " + std::to_string(LEVEL_MAX_SIZE) + " cells");
+        std::fprintf(stderr, "zorkin-level: note: the game refuses levels wider or higher than %d cells\n",
+                     LEVEL_MAX_SIZE);
+    }
+    std::vector<uint8_t> bytes = serialise_level(level);
+    if (pad) pad_to_four(bytes);
+    if (!write_file(paths[1], bytes, error)) return fail(error);
+    return 0;
+}
+
+#ifndef ZORKIN_LEVEL_PACK_ONLY
+
+// A level number: an optional minus and up to four digits.
+bool parse_number(const std::string& s, int& out) {
+    size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+    if (s.size() == i || s.size() - i > 4) return false;
+    int v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    out = s[0] == '-' ? -v : v;
+    return true;
+}
+
+// The bytes of FILE or of "--builtin N" at args[at]; moves `at` past them.
+bool level_source(const std::vector<std::string>& args, size_t& at, std::vector<uint8_t>& bytes, bool& builtin,
+                  int& number, std::string& error) {
+    if (at >= args.size()) {
+        error = "a FILE or --builtin N is needed";
+        return false;
+    }
+    builtin = args[at] == "--builtin";
+    if (!builtin) return read_file(args[at++], bytes, error, true);
+    if (at + 1 >= args.size() || !parse_number(args[at + 1], number)) {
+        error = "--builtin needs a level number";
+        return false;
+    }
+    at += 2;
+    if (!custom_resource(101 + number, bytes)) {
+        error = "there is no built-in level " + std::to_string(number);
+        return false;
+    }
+    return true;
+}
+
+int cmd_unpack(const std::vector<std::string>& args) {
+    size_t at = 0;
+    std::vector<uint8_t> bytes;
+    bool builtin = false;
+    int number = 0;
+    std::string error;
+    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    if (at != args.size()) return usage();
+    LevelData level;
+    if (!parse_level(bytes, level))
+        return fail("the data end before the level does (" + std::to_string(bytes.size()) + " bytes)");
+    std::fputs(level_to_text(level).c_str(), stdout);
+    // Bytes after the last cell are no part of the level: say so, unless they
+    // are the zero fill of a stored level.
+    const size_t used = level_byte_count(level.width, level.height);
+    bool fill_only = bytes.size() - used < 4;
+    for (size_t i = used; i < bytes.size(); ++i) fill_only = fill_only && bytes[i] == 0;
+    if (!fill_only) std::fputs("zorkin-level: note: the bytes after the last cell are not part of the level\n", stderr);
+    return 0;
+}
+
+int cmd_export(const std::vector<std::string>& args) {
+    if (args.size() != 3 || args[0] != "--builtin") return usage();
+    size_t at = 0;
+    std::vector<uint8_t> bytes;
+    bool builtin = false;
+    int number = 0;
+    std::string error;
+    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    if (!write_file(args[2], bytes, error)) return fail(error);
+    return 0;
+}
+
+int cmd_trace(const std::vector<std::string>& args) {
+    size_t at = 0;
+    std::vector<uint8_t> bytes;
+    bool builtin = false;
+    int number = 0;
+    std::string error;
+    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    int16_t mode = MODE_PLAY;
+    if (at < args.size()) {
+        if (args[at] != "--mode" || at + 2 != args.size()) return usage();
+        const std::string& m = args[at + 1];
+        if (m == "play") mode = MODE_PLAY;
+        else if (m == "editor") mode = MODE_EDITOR;
+        else if (m == "menu") mode = MODE_MENU;
+        else return fail("unknown mode " + m + " (play, editor or menu)");
+    }
+
+    // Loaded as the menus load a level, in menu mode; the game's refusals
+    // come as its message boxes.
+    auto owned = std::make_unique<Form1>();
+    Form1& f = *owned;
+    f.g.game_mode = MODE_MENU;
+    bool loaded = false;
+    try {
+        if (builtin) {
+            f.g.lev_no = static_cast<int16_t>(number);
+            loaded = load_level(f, "", static_cast<int16_t>(number));
+        } else {
+            loaded = load_level_bytes(f, bytes, false);
+        }
+    } catch (const ProgramEnd&) {
+        loaded = false;
+    }
+    if (!loaded) {
+        std::string why = f.io.boxes.empty() ? "the level did not load" : f.io.boxes.back().text;
+        return fail("cannot load the level: " + why);
+    }
+
+    f.g.game_mode = mode;
+    std::vector<BeamEvent> events;
+    trace_beams_logged(f, &events);
+    std::string out;
+    for (int y = 0; y <= f.g.map_h + 1; ++y) {
+        for (int x = 0; x <= f.g.map_w + 1; ++x) {
+            const int16_t b = f.g.map.at(y, x).beam;
+            out += b >= 0 && b <= 9 ? char('0' + b) : '?';
+        }
+        out += '\n';
+    }
+    for (const BeamEvent& e : events)
+        out += std::string(e.what == KIND_FIRE ? "fire " : "lit ") + std::to_string(e.x) + ' ' + std::to_string(e.y) +
+               '\n';
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc < 2) return usage();
+        const std::string command = argv[1];
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        if (command == "pack") return cmd_pack(args);
+#ifndef ZORKIN_LEVEL_PACK_ONLY
+        if (command == "unpack") return cmd_unpack(args);
+        if (command == "export") return cmd_export(args);
+        if (command == "trace") return cmd_trace(args);
+#endif
+        return usage();
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    } catch (...) {
+        return fail("unexpected failure");
+    }
+}
