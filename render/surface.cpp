@@ -70,9 +70,10 @@ void raster(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surf
             op.black(d + dx0, d + dx1);
             continue;
         }
-        const uint32_t* s = src.row(static_cast<int32_t>(syy)) + offx;
+        // Offset only to the first column inside the source: a pointer before its row would be undefined.
+        const uint32_t* s = src.row(static_cast<int32_t>(syy)) + (cx0 + offx);
         op.black(d + dx0, d + cx0);
-        op.span(d + cx0, d + cx1, s + cx0);
+        op.span(d + cx0, d + cx1, s);
         op.black(d + cx1, d + dx1);
     }
 }
