@@ -36,7 +36,10 @@ void resize(Surface& s, int32_t width, int32_t height) {
     if (width == s.width && height == s.height) return;
     std::vector<uint32_t> px(static_cast<size_t>(width) * height, to_pixel(s.back_colour));
     int32_t cw = std::min(width, s.width), ch = std::min(height, s.height);
-    for (int32_t y = 0; y < ch; ++y) std::memcpy(&px[static_cast<size_t>(y) * width], s.row(y), cw * sizeof(uint32_t));
+    // An empty image has no first pixel to address: nothing to keep.
+    if (cw > 0)
+        for (int32_t y = 0; y < ch; ++y)
+            std::memcpy(px.data() + static_cast<size_t>(y) * width, s.row(y), cw * sizeof(uint32_t));
     s.pixels.swap(px);
     s.width = width;
     s.height = height;

@@ -213,7 +213,8 @@ TEST(Pixels, ColourValuesAreBlueGreenRed) {
     EXPECT_EQ(read_pixel(s, 0, 0), BG);
     // Outside the image: nothing written, and the read gives the invalid colour.
     const Surface before = s;
-    for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {INT32_MIN, INT32_MAX}}) {
+    const std::vector<std::pair<int32_t, int32_t>> outside = {{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {INT32_MIN, INT32_MAX}};
+    for (auto [x, y] : outside) {
         write_pixel(s, x, y, 0x00FFFFFF);
         EXPECT_EQ(read_pixel(s, x, y), 0xFFFFFFFFu);
     }

@@ -23,7 +23,8 @@ using Paint = std::function<uint32_t(int32_t x, int32_t y)>;
 using Opaque = std::function<bool(int32_t x, int32_t y)>;
 
 // A sprite sheet and its mask following the transparency convention.
-void paint(Form1& f, int sheet, int mask, const Paint& colour, const Opaque& opaque = [](int32_t, int32_t) { return true; }) {
+void paint(Form1& f, int sheet, int mask, const Paint& colour,
+           const Opaque& opaque = [](int32_t, int32_t) { return true; }) {
     Surface& s = f.surf[sheet];
     Surface& m = f.surf[mask];
     const std::string name = m.name;
