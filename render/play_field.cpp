@@ -84,7 +84,7 @@ void draw_hero_group(Form1& f) {
 // Rows top to bottom, columns left to right: nearer rows cover the ones
 // behind, and the hero stands between the rows at his own row.
 void draw_play_field(Form1& f) {
-    GameState& g = f.g;
+    const GameState& g = f.g;
     Surface& back = f.surf[S_BACK];
     const int64_t ay = std::llabs(int64_t(g.cam_y)), ax = std::llabs(int64_t(g.cam_x));
     const int64_t r0 = ay > 2 ? ay - 2 : 1, r1 = ay + 8;
