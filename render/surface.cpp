@@ -36,7 +36,10 @@ void resize(Surface& s, int32_t width, int32_t height) {
     if (width == s.width && height == s.height) return;
     std::vector<uint32_t> px(static_cast<size_t>(width) * height, to_pixel(s.back_colour));
     int32_t cw = std::min(width, s.width), ch = std::min(height, s.height);
-    for (int32_t y = 0; y < ch; ++y) std::memcpy(&px[static_cast<size_t>(y) * width], s.row(y), cw * sizeof(uint32_t));
+    // An empty image has no first pixel to address: nothing to keep.
+    if (cw > 0)
+        for (int32_t y = 0; y < ch; ++y)
+            std::memcpy(px.data() + static_cast<size_t>(y) * width, s.row(y), cw * sizeof(uint32_t));
     s.pixels.swap(px);
     s.width = width;
     s.height = height;
@@ -70,9 +73,10 @@ void raster(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surf
             op.black(d + dx0, d + dx1);
             continue;
         }
-        const uint32_t* s = src.row(static_cast<int32_t>(syy)) + offx;
+        // Offset only to the first column inside the source: a pointer before its row would be undefined.
+        const uint32_t* s = src.row(static_cast<int32_t>(syy)) + (cx0 + offx);
         op.black(d + dx0, d + cx0);
-        op.span(d + cx0, d + cx1, s + cx0);
+        op.span(d + cx0, d + cx1, s);
         op.black(d + cx1, d + dx1);
     }
 }
