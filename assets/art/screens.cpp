@@ -97,10 +97,14 @@ void draw_story(QPainter& p) {
     p.setFont(sans(26, true));
     p.setPen(QColor(150, 50, 10));
     p.drawText(QRectF(panel.left(), panel.top() + 12, panel.width(), 34), Qt::AlignCenter, QStringLiteral("Příběh"));
-    p.setFont(sans(14));
+    p.setFont(sans(15));
     p.setPen(QColor(50, 32, 20));
-    p.drawText(panel.adjusted(22, 54, -20, -14), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QString::fromUtf8(STORY_TEXT));
+    QRectF body = panel.adjusted(22, 56, -20, -14);
+    for (const QString& para : QString::fromUtf8(STORY_TEXT).split('\n')) {
+        QRectF used;
+        p.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, para, &used);
+        body.setTop(used.bottom() + 9);
+    }
     // beside the text: the hero on his way, a beam guarding the flag
     QImage s = scene({"#f#", "./L", "...", "..."}, {"", " 7", " |", " |"}, 1, Hero{3, 0, 2, 1});
     draw_scaled(p, s, QPointF(452, 70), 0.85);
