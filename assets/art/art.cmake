@@ -13,3 +13,20 @@ add_custom_command(
   DEPENDS zorkin-art
   COMMENT "Drawing the pictures"
   VERBATIM)
+
+# A contact sheet of every picture, for looking the artwork over:
+#   ninja -C build art_sheet   ->  build/art/contact_sheet.png
+add_custom_target(art_sheet
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:zorkin-art> --sheet ${CMAKE_BINARY_DIR}/art/contact_sheet.png
+  DEPENDS zorkin-art
+  COMMENT "Drawing the contact sheet"
+  VERBATIM)
+
+# The tests read the editor tiles from this build's gfx/ folder; the test
+# target is made later, so its definition is added once everything is read.
+function(zorkin_art_test_paths)
+  if(TARGET zorkin_tests)
+    target_compile_definitions(zorkin_tests PRIVATE ZORKIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zorkin_art_test_paths)
