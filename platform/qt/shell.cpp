@@ -303,9 +303,11 @@ void Shell::sync() {
             if (s.cursor == CURSOR_CROSSHAIR) {
                 w->setCursor(Qt::CrossCursor);
             } else if (s.cursor == CURSOR_PLAY && form.surf[S_CURSOR].width > 0) {
-                w->setCursor(QCursor(QPixmap::fromImage(image_of(form.surf[S_CURSOR]).convertToFormat(
-                                         QImage::Format_ARGB32)),
-                                     0, 0));
+                // Pure black is the pointer picture's transparent colour.
+                QImage img = image_of(form.surf[S_CURSOR]).convertToFormat(QImage::Format_ARGB32);
+                img.setAlphaChannel(img.createMaskFromColor(0xFF000000u, Qt::MaskOutColor)
+                                        .convertToFormat(QImage::Format_Alpha8));
+                w->setCursor(QCursor(QPixmap::fromImage(img), 0, 0));
             } else {
                 w->unsetCursor();
             }
