@@ -24,7 +24,7 @@ int64_t tick_count(const Form1& f) { return tick_count(f.io.now_ms); }
 
 // The first millisecond at which the tick count is past `tick`.
 static int64_t first_ms_after_tick(int64_t tick) {
-    int64_t q = tick * 64 / 1000;  // the quantum `tick` belongs to
+    int64_t q = (tick * 64 + 999) / 1000;  // the quantum `tick` belongs to (tick rounds q * 15.625 down)
     if (tick < 0) q = -1;
     return ((q + 1) * 1000 + 63) / 64;
 }
