@@ -211,7 +211,8 @@ TEST(Walk, StepOutcomeByTargetAndBeyond) {
         std::string row = "#.@..#";
         row[3] = c.target;
         row[4] = c.beyond;
-        lay_out(sim, {"######", "#....#", row, "#....#", "######"});
+        // A goal no stone covers keeps the level from being won by a stone on a goal.
+        lay_out(sim, {"######", "#g...#", row, "#....#", "######"});
         GameState& g = sim.g;
         const Cell t0 = g.map.at(3, 4), b0 = g.map.at(3, 5);
         sim.key(VK_RIGHT, true);
@@ -299,7 +300,7 @@ TEST(Push, LitBombKeepsItsFuse) {
     Cell& bomb = g.map.at(3, 4);
     bomb.dir = 0;
     bomb.frame = 5;
-    bomb.ticks = 2;
+    bomb.ticks = 1;  // the fuse burns one more frame before the push lifts the bomb
     bomb.lit = -1;
     sim.key(VK_RIGHT, true);
     ASSERT_TRUE(sim.run_frames(2));
@@ -316,8 +317,9 @@ TEST(Push, LitBombKeepsItsFuse) {
     const Cell& landed = g.map.at(3, 5);
     EXPECT_EQ(landed.kind, KIND_BOMB);
     EXPECT_EQ(landed.dir, 0);
-    EXPECT_EQ(landed.frame, 5);
-    EXPECT_EQ(landed.ticks, 2);
+    // The fuse waited during the slide and goes on in the landing frame.
+    EXPECT_EQ(landed.frame, 6);
+    EXPECT_EQ(landed.ticks, 0);
     EXPECT_EQ(landed.lit, -1);
     EXPECT_EQ(g.player_x, 4);
 }
