@@ -23,7 +23,11 @@ void guarded(Form1& f, Fn fn) {
     }
 }
 
+// Every way into a level from the menus. A level started while the old one's
+// end fade still runs (Escape during the fade) must not be ended by that fade.
 void start_level(Form1& f, int16_t level) {
+    f.g.level_over = 0;
+    f.g.fade = 250;
     load_level(f, "", level);
 }
 

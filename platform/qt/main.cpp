@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     form_create(form, QCoreApplication::applicationDirPath().toStdString());
     Shell window(form);
     window.show();
+    window.activateWindow();  // take the keyboard also where no window manager hands it over
     window.deliver([] { on_load(form); });
     if (form.io.ended) return 0;
     return app.exec();

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real game in a real window under Xvfb, driven with xdotool: start a new
+# game, wait out the story, walk, and check screenshots of the window.
+# usage: real_window_test.sh GAME OUTDIR
+set -euo pipefail
+game=$1
+out=$2
+mkdir -p "$out"
+
+for n in $(seq 91 120); do
+    [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$game" >"$out/game.log" 2>&1 &
+game_pid=$!
+# Qt makes more than one X window with the title; the game's is the one shown.
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorkin$' | head -n 1)
+[ "$(xdotool getwindowname "$wid")" = "Zorkin" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
+
+# xwd, not import: import grabs the display, after which the window never gets the keyboard back.
+shot() { xwd -silent -id "$wid" | convert xwd:- "$out/$1.png"; }
+# Pixels that differ between two screenshots within a crop.
+differ() { compare -metric AE -extract "$3" "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
+
+sleep 7                   # the intro: two pictures of 3 s each
+shot menu
+click 319 180             # "Start hry"
+click 319 204             # "Nová hra"
+sleep 16                  # the story picture stays for 15 s
+shot play0
+xdotool keydown Left; sleep 0.7; xdotool keyup Left
+sleep 0.5
+shot play1
+
+bars=$(differ menu play0 640x32+0+0)
+moved=$(differ play0 play1 192x100+192+282)  # where the hero of level 0 starts: he leaves it
+steady=$(differ play0 play1 640x32+0+0)
+echo "top bar vs menu: $bars px differ; play view after walking: $moved px differ; top bar in play: $steady px differ"
+fail=0
+[ "${bars:-0}" -gt 2000 ] || { echo "FAIL: the play view's bars are not shown"; fail=1; }
+[ "${moved:-0}" -gt 500 ] || { echo "FAIL: the hero did not move"; fail=1; }
+[ "${steady:-1}" -eq 0 ] || { echo "FAIL: the top bar changed while walking"; fail=1; }
+kill -0 "$game_pid" || { echo "FAIL: the game ended"; fail=1; }
+[ $fail -eq 0 ] && echo "1 passed, 0 failed"
+exit $fail
