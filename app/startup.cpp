@@ -168,7 +168,7 @@ void create_controls(Form1& f) {
     size_label.back_colour = COLOUR_BLACK;
     for (int id : {C_LEV_WI, C_LEV_HE}) {
         Control& box = control(f, id, id == C_LEV_WI ? "lev_wi" : "lev_he", CK_TEXT_BOX, S_EDIT_TOOL,
-                               id == C_LEV_WI ? 368 : 400, 24, 25, 19, "10");
+                               id == C_LEV_WI ? 368 : 400, 28, 25, 19, "10");
         box.centred = true;
         box.max_length = 2;
         box.back_transparent = false;
