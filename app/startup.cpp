@@ -162,7 +162,7 @@ void create_controls(Form1& f) {
     bar.maximum = 4;
     bar.value = 1;
     bar.enabled = false;
-    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 360, 8, 73, 17, "rozměry mapy");
+    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 360, 8, 105, 17, "rozměry mapy");
     size_label.fore_colour = COLOUR_WHITE;
     size_label.back_transparent = false;
     size_label.back_colour = COLOUR_BLACK;
