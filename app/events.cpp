@@ -188,6 +188,7 @@ void on_scroll(Form1& f, int control, int value) {
 void on_key(Form1& f, int vk, bool down) {
     if (vk < 0 || vk > 255) return;
     f.io.key_down[vk] = down;
+    if (down) guarded(f, [&] { main_menu_key(f, vk); });
 }
 
 void on_all_keys_up(Form1& f) { std::fill(std::begin(f.io.key_down), std::end(f.io.key_down), false); }

@@ -67,7 +67,8 @@ void create_surfaces(Form1& f) {
     const char* panels[] = {"menu0", "menu1", "menu2", "menu3", "menuPause", "menuHeslo"};
     for (int i = 0; i < 6; ++i) surface(f, S_MENU0 + i, panels[i], S_FORM, 0, 0, 250, 200, PANEL_GREY, false);
     surface(f, S_BTN_CLOSE, "btn_close", S_FORM, 584, 40, 40, 40, COLOUR_BLACK, false);
-    surface(f, S_EDIT_TOOL, "edit_tool", S_FORM, 0, 96, 641, 73, COLOUR_BLACK, false);
+    // The toolbar fills the 64 px above the editor view, so it covers no cell.
+    surface(f, S_EDIT_TOOL, "edit_tool", S_FORM, 0, 0, 641, 64, COLOUR_BLACK, false);
     surface(f, S_SAVEMP, "savemp", S_FORM, 352, 216, 161, 113, DIALOG_GREY, false);
     surface(f, S_OPENMAP, "openmap", S_FORM, 352, 216, 161, 113, DIALOG_GREY, false);
     surface(f, S_NACITAM, "nacitam", S_FORM, 0, 0, 640, 480, COLOUR_BLACK, true);
@@ -150,24 +151,24 @@ void create_controls(Form1& f) {
     control(f, C_COMMAND3, "Command3", CK_BUTTON, S_EDIT_TOOL, 136, 8, 57, 25, "Uložit");
     control(f, C_COMMAND4, "Command4", CK_BUTTON, S_EDIT_TOOL, 200, 8, 57, 25, "Spustit");
     control(f, C_COMMAND5, "Command5", CK_BUTTON, S_EDIT_TOOL, 576, 8, 57, 25, "Konec");
-    control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 40, 25, 25, "").icon = 0;
+    control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 36, 25, 25, "").icon = 0;
     static const char* boxes[] = {"btn_box(0)", "btn_box(1)", "btn_box(2)", "btn_box(3)",
                                   "btn_box(4)", "btn_box(5)", "btn_box(7)"};
-    for (int i = 0; i < 7; ++i) control(f, C_BTN_BOX0 + i, boxes[i], CK_TOOL_BUTTON, S_EDIT_TOOL, 40 + 32 * i, 40, 25, 25, "").icon = i + 1;
-    Control& dir_label = control(f, C_LABEL3, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 32, 57, 17, "směr");
+    for (int i = 0; i < 7; ++i) control(f, C_BTN_BOX0 + i, boxes[i], CK_TOOL_BUTTON, S_EDIT_TOOL, 40 + 32 * i, 36, 25, 25, "").icon = i + 1;
+    Control& dir_label = control(f, C_LABEL3, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 28, 57, 17, "směr");
     dir_label.fore_colour = COLOUR_WHITE;
-    Control& bar = control(f, C_HSCROLL1, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 52, 57, 14, "");
+    Control& bar = control(f, C_HSCROLL1, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 46, 57, 14, "");
     bar.minimum = 1;
     bar.maximum = 4;
     bar.value = 1;
     bar.enabled = false;
-    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 360, 8, 73, 17, "rozměry mapy");
+    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 360, 8, 105, 17, "rozměry mapy");
     size_label.fore_colour = COLOUR_WHITE;
     size_label.back_transparent = false;
     size_label.back_colour = COLOUR_BLACK;
     for (int id : {C_LEV_WI, C_LEV_HE}) {
         Control& box = control(f, id, id == C_LEV_WI ? "lev_wi" : "lev_he", CK_TEXT_BOX, S_EDIT_TOOL,
-                               id == C_LEV_WI ? 368 : 400, 24, 25, 19, "10");
+                               id == C_LEV_WI ? 368 : 400, 28, 25, 19, "10");
         box.centred = true;
         box.max_length = 2;
         box.back_transparent = false;

@@ -11,3 +11,6 @@ void editor_click(Form1& f, int control);      // toolbar and dialog buttons, to
 void editor_lost_focus(Form1& f, int control);  // the size boxes
 void editor_mouse_down(Form1& f);               // a press over the view places at the stored pointer
 void edit_tool_click(Form1& f);                 // a click on the toolbar's own background
+
+// A key pressed at the main menu: E opens the editor, whose menu entries stay hidden.
+void main_menu_key(Form1& f, int vk);

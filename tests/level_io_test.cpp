@@ -219,7 +219,8 @@ TEST_F(LevelIo, SaveCreatesTheDataFolderAndReplacesALeftoverTempFile) {
     write_file(data / "second.txt.tmp", {1, 2, 3});
     ASSERT_TRUE(save_level(f, "second"));
     EXPECT_EQ(read_file(data / "second.txt"), LEVEL0);
-    EXPECT_EQ(listing(sim.folder), (std::vector<std::string>{"data", "data/first.txt", "data/second.txt"}));
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"first.txt", "second.txt"}));
 }
 
 TEST_F(LevelIo, SmallerLevelAfterALargerOneLeavesNothingOfIt) {

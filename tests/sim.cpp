@@ -10,6 +10,12 @@ Sim::Sim(bool load) {
              ("zorkin-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+#ifdef ZORKIN_BUILD_DIR
+    // The program folder holds the editor's tile files, as beside the real program.
+    std::filesystem::create_directories(folder / "gfx");
+    std::filesystem::copy(std::filesystem::path(ZORKIN_BUILD_DIR) / "gfx" / "editor_gfx",
+                          folder / "gfx" / "editor_gfx", std::filesystem::copy_options::recursive);
+#endif
     form_create(f, folder.string());
     if (load) on_load(f);
 }

@@ -79,6 +79,9 @@ private:
 SurfaceWidget::SurfaceWidget(Shell* shell, int id_, QWidget* parent) : QWidget(parent), id(id_), shell_(shell) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click on a picture surface takes the focus, so a text box being typed
+    // in loses it there (the editor applies a map size on that).
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent*) { shell_->paint_surface(this, id); }

@@ -1,0 +1,54 @@
+// The save and open dialogs, the test run and leaving the editor. Files are
+// read and written only by load_level and save_level, which refuse a bad name,
+// a missing file or a failed write with a message and leave the map as it is;
+// a refused command therefore keeps its dialog open for a corrected name.
+#include "app/form.h"
+#include "app/frame_loop.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "level/level_io.h"
+
+namespace {
+
+const char* const TEST_RUN_NAME = "tmp_map";
+const char* const TEXT_NO_NAME = "Zadejte prosím název mapy.";
+
+constexpr int VK_E = 0x45;
+
+}  // namespace
+
+void save_command(Form1& f) {
+    if (save_level(f, f.ctl[C_TEXT1].text)) hide(f.surf[S_SAVEMP]);
+}
+
+void open_command(Form1& f) {
+    const std::string& name = f.ctl[C_TEXT2].text;
+    // An empty name would ask for a built-in level that does not exist and
+    // clear the map being edited; the designer is asked for a name instead.
+    if (name.empty()) {
+        show_error(f, TEXT_NO_NAME, "chyba", false);
+        return;
+    }
+    if (load_level(f, name, -1)) hide(f.surf[S_OPENMAP]);
+}
+
+void test_run(Form1& f) {
+    // A map that could not be written, or not read back, is not played: the
+    // designer stays in the editor with the map as it was.
+    if (!save_level(f, TEST_RUN_NAME)) return;
+    if (!load_level(f, TEST_RUN_NAME, -1)) return;
+    set_game_mode(f, MODE_PLAY);
+}
+
+void leave_editor(Form1& f) { set_game_mode(f, MODE_MENU); }
+
+void main_menu_key(Form1& f, int vk) {
+    if (vk != VK_E || f.g.game_mode != MODE_MENU) return;
+    // Only at the main menu itself: not under a slideshow or the credits
+    // (both on nacitam), another panel, or the end screen of a level.
+    const Surface* s = f.surf;
+    if (!s[S_MENU0].visible || s[S_NACITAM].visible || s[S_BACK].visible) return;
+    for (int id : {S_MENU1, S_MENU2, S_MENU3, S_MENU_PAUSE, S_MENU_HESLO})
+        if (s[id].visible) return;
+    set_game_mode(f, MODE_EDITOR);
+}

@@ -1,0 +1,107 @@
+// The editor view: keys move the view or the start camera, the map is drawn
+// in 40 px cells with live beams, and a mouse press places the chosen tool.
+#include <cstdint>
+
+#include "app/form.h"
+#include "app/keys.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int32_t CELL = 40;
+// A kind without a sheet (fire, or a code no level should hold) shows as a
+// red square on plain floor, so the designer sees that the cell is not empty.
+constexpr uint32_t NO_SHEET_MARK = 0x0000FF;  // red, 0x00BBGGRR
+
+bool counts(KeyEdge e) { return e != KEY_IDLE; }
+
+void editor_keys(Form1& f) {
+    GameState& g = f.g;
+    // Polled once each, in this order, every frame.
+    const bool shift = counts(poll_key(f, VK_SHIFT));
+    const bool left = counts(poll_key(f, VK_LEFT));
+    const bool right = counts(poll_key(f, VK_RIGHT));
+    const bool up = counts(poll_key(f, VK_UP));
+    const bool down = counts(poll_key(f, VK_DOWN));
+    if (shift) {
+        if (left && g.start_cam_x > 0) g.start_cam_x -= 1;
+        if (right && g.start_cam_x + 10 < g.map_w) g.start_cam_x += 1;
+        if (up && g.start_cam_y > 0) g.start_cam_y -= 1;
+        if (down && g.start_cam_y + 8 < g.map_h) g.start_cam_y += 1;
+    } else {
+        if (left && g.view_x < -CELL) g.view_x += CELL;
+        if (right && 600 - g.view_x < CELL * g.map_w) g.view_x -= CELL;
+        if (up && g.view_y < -CELL) g.view_y += CELL;
+        if (down && 360 - g.view_y < CELL * g.map_h) g.view_y -= CELL;
+    }
+}
+
+void draw_cell(Form1& f, const Cell& c, int32_t x, int32_t y) {
+    Surface& back = f.surf[S_BACK];
+    blit_copy(back, f.surf[S_PIC_BOX0], x, y, CELL, CELL, c.kind == KIND_FLOOR ? CELL * (c.dir - 1) : 0, 0);
+    if (c.kind > 0) {
+        const int sheet = editor_sheet(c.kind);
+        if (sheet >= 0) {
+            blit_masked(back, f.surf[sheet], f.surf[S_MASK_BOX0 + (sheet - S_PIC_BOX0)], x, y, CELL, CELL,
+                        CELL * (c.dir - 1), 0);
+        } else {
+            frame_rect(back, x + 4, y + 4, x + CELL - 4, y + CELL - 4, NO_SHEET_MARK);
+            frame_rect(back, x + 5, y + 5, x + CELL - 5, y + CELL - 5, NO_SHEET_MARK);
+        }
+    }
+    if (c.beam > 0)
+        blit_masked(back, f.surf[S_PIC_LASERL], f.surf[S_MASK_LASERLL], x, y, CELL, CELL, CELL * (c.beam - 1), 0);
+}
+
+// Floor division, so that a pointer left of or above the view never rounds
+// towards the cell beside it.
+int32_t cell_of(int32_t px) { return px >= 0 ? px / CELL : -((-px + CELL - 1) / CELL); }
+
+}  // namespace
+
+int editor_sheet(int16_t kind) {
+    switch (kind) {
+        case KIND_FLOOR: return S_PIC_BOX0;
+        case KIND_WALL: return S_PIC_BOX1;
+        case KIND_STONE: return S_PIC_BOX2;
+        case KIND_BOMB: return S_PIC_BOX3;
+        case KIND_LASER: return S_PIC_BOX4;
+        case KIND_MIRROR: return S_PIC_BOX5;
+        case KIND_FLAG: return S_PIC_BOX7;
+        default: return -1;
+    }
+}
+
+void editor_frame(Form1& f) {
+    GameState& g = f.g;
+    Surface& back = f.surf[S_BACK];
+    clear(back);
+    editor_keys(f);
+    trace_beams(f);
+    for (int32_t r = 1; r <= g.map_h; ++r)
+        for (int32_t c = 1; c <= g.map_w; ++c) draw_cell(f, g.map.at(r, c), CELL * c + g.view_x, CELL * r + g.view_y);
+    blit_masked(back, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], CELL * g.player_x + g.view_x,
+                CELL * g.player_y + g.view_y, CELL, CELL, 0, 0);
+    frame_rect(back, CELL * (g.start_cam_x + 1) + g.view_x, CELL * (g.start_cam_y + 1) + g.view_y,
+               CELL * (g.start_cam_x + 11) + g.view_x, CELL * (g.start_cam_y + 9) + g.view_y, COLOUR_BLACK);
+    present(back);
+}
+
+void editor_mouse_down(Form1& f) {
+    GameState& g = f.g;
+    const int32_t column = cell_of(g.mouse_x) - g.view_x / CELL;
+    const int32_t row = cell_of(g.mouse_y) - g.view_y / CELL;
+    if (g.tool == 20) {
+        g.player_x = column;
+        g.player_y = row;
+        return;
+    }
+    Cell& cell = g.map.at(row, column);
+    const bool directed = g.tool == KIND_FLOOR || g.tool == KIND_STONE || g.tool == KIND_LASER || g.tool == KIND_MIRROR;
+    cell.kind = static_cast<int16_t>(g.tool);
+    cell.dir = static_cast<int16_t>(directed ? f.ctl[C_HSCROLL1].value : 1);
+}
+
+void edit_tool_click(Form1& f) { editor_frame(f); }
