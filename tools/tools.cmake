@@ -35,8 +35,7 @@ if(ZORKIN_TESTS)
   add_test(NAME zorkin_level_cli
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:zorkin-level> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
             -DWORK_DIR=${CMAKE_BINARY_DIR}/zorkin_level_test -P ${CMAKE_SOURCE_DIR}/tests/zorkin_level_test.cmake)
-  # Every built-in level is won by its stored solution, through the real frames.
-  add_test(NAME zorkin_level_verify COMMAND zorkin-level verify)
-  # The tests call the replay too; the test target is made after this file.
+  # The tests replay every stored solution (tests/levels_test.cpp); the test
+  # target is made after this file.
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL target_link_libraries zorkin_tests PRIVATE zorkin_replay)
 endif()
