@@ -257,6 +257,7 @@ void restore(Form1& f, const std::string& k) {
     g.player_dead = 0;
     g.clock_on = -1;
     g.cam_follow = DIR_NONE;
+    g.steps = 0;  // a 16-bit count: long searches would run it over
     for (uint8_t& s : f.key_states) s = 0;
     for (bool& d : f.io.key_down) d = false;
     trace_beams(f);
