@@ -18,6 +18,7 @@
 #include "assets/resources.h"
 #include "level/level_io.h"
 #include "rules/beams.h"
+#include "tools/replay.h"
 #endif
 
 namespace {
@@ -31,6 +32,11 @@ const char* const USAGE =
     "  zorkin-level trace FILE|--builtin N [--mode play|editor|menu]\n"
     "                                           the beam marks after one trace, and in play mode\n"
     "                                           the emitters set on fire and the bombs lit\n"
+    "  zorkin-level replay FILE|--builtin N MOVES [--wait N]\n"
+    "                                           plays the moves (L R U D wN) through the play frames\n"
+    "  zorkin-level verify                      replays every built-in level's stored solution\n"
+    "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N]\n"
+    "                                           a shortest winning line, searched step by step\n"
 #endif
     ;
 
@@ -241,6 +247,93 @@ int cmd_trace(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Reads "--name N" pairs from args[at..]; false on anything else.
+bool read_options(const std::vector<std::string>& args, size_t at, std::vector<std::pair<std::string, long*>> known) {
+    for (; at < args.size(); at += 2) {
+        bool matched = false;
+        for (auto& [name, value] : known) {
+            if (args[at] != name || at + 1 >= args.size()) continue;
+            const std::string& v = args[at + 1];
+            if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+            *value = std::stol(v);
+            matched = true;
+        }
+        if (!matched) return false;
+    }
+    return true;
+}
+
+int cmd_replay(const std::vector<std::string>& args) {
+    size_t at = 0;
+    std::vector<uint8_t> bytes;
+    bool builtin = false;
+    int number = 0;
+    std::string error;
+    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    if (at >= args.size()) return usage();
+    std::vector<Move> moves;
+    if (!parse_moves(args[at++], moves, error)) return fail(error);
+    long wait = 0;
+    if (!read_options(args, at, {{"--wait", &wait}})) return usage();
+    ReplayResult r;
+    if (!replay_level(builtin ? nullptr : &bytes, builtin ? number : 0, moves, static_cast<int>(wait), r, error))
+        return fail(error);
+    std::printf("outcome %s\nsteps %d\nhero %d %d\nframes %ld\n", outcome_name(r.outcome), r.steps, r.hero_x,
+                r.hero_y, r.frames);
+    return 0;
+}
+
+// A stored solution ends where its level ends; a short wait covers a last
+// fuse or fire that the moves leave burning.
+constexpr int VERIFY_WAIT = 200;
+
+int cmd_verify(const std::vector<std::string>& args) {
+    if (!args.empty()) return usage();
+    int bad = 0;
+    for (int n = 0; n < 19; ++n) {
+        std::vector<Move> moves;
+        std::string error;
+        ReplayResult r;
+        const std::string text = builtin_solution(n);
+        if (text.empty()) error = "no stored solution";
+        else if (parse_moves(text, moves, error)) replay_level(nullptr, n, moves, VERIFY_WAIT, r, error);
+        if (!error.empty()) {
+            std::printf("%2d error %s\n", n, error.c_str());
+            ++bad;
+            continue;
+        }
+        std::printf("%2d %-4s steps %4d pushes %4d frames %6ld\n", n, outcome_name(r.outcome), r.steps, r.pushes,
+                    r.frames);
+        if (r.outcome != OUTCOME_WON) ++bad;
+    }
+    std::fflush(stdout);
+    if (bad) return fail(std::to_string(bad) + " level(s) not won");
+    return 0;
+}
+
+int cmd_solve(const std::vector<std::string>& args) {
+    size_t at = 0;
+    std::vector<uint8_t> bytes;
+    bool builtin = false;
+    int number = 0;
+    std::string error;
+    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    long max_steps = 60, max_states = 400000, wait = 6;
+    if (!read_options(args, at, {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}}))
+        return usage();
+    SolveResult r;
+    if (!solve_level(builtin ? nullptr : &bytes, builtin ? number : 0, static_cast<int>(max_steps), max_states,
+                     static_cast<int>(wait), r, error))
+        return fail(error);
+    if (!r.found) {
+        std::printf("no solution within %ld steps (%ld states%s)\n", max_steps, r.states,
+                    r.exhausted ? ", all searched" : ", search cut short");
+        return 1;
+    }
+    std::printf("%s\nmoves %zu states %ld\n", moves_to_text(r.moves).c_str(), r.moves.size(), r.states);
+    return 0;
+}
+
 #endif
 
 }  // namespace
@@ -255,6 +348,9 @@ int main(int argc, char** argv) {
         if (command == "unpack") return cmd_unpack(args);
         if (command == "export") return cmd_export(args);
         if (command == "trace") return cmd_trace(args);
+        if (command == "replay") return cmd_replay(args);
+        if (command == "verify") return cmd_verify(args);
+        if (command == "solve") return cmd_solve(args);
 #endif
         return usage();
     } catch (const std::exception& e) {

@@ -1,0 +1,329 @@
+#include "tools/replay.h"
+
+#include <climits>
+#include <deque>
+#include <unordered_map>
+
+#include "app/events.h"
+#include "app/form.h"
+#include "app/frame_loop.h"
+#include "app/keys.h"
+#include "app/startup.h"
+#include "level/level_io.h"
+#include "rules/rules.h"
+
+bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error) {
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == ';') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',') {
+            ++i;
+        } else if (c == 'L' || c == 'R' || c == 'U' || c == 'D') {
+            out.push_back({c, 0});
+            ++i;
+        } else if (c == 'w') {
+            size_t j = i + 1;
+            long n = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9' && n < 1000000) n = n * 10 + (text[j++] - '0');
+            if (j == i + 1 || n >= 1000000) {
+                error = "a wait needs a number of frames (w1 .. w999999) at offset " + std::to_string(i);
+                return false;
+            }
+            out.push_back({'w', static_cast<int>(n)});
+            i = j;
+        } else {
+            error = std::string("unknown move '") + c + "' at offset " + std::to_string(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string moves_to_text(const std::vector<Move>& moves) {
+    std::string s;
+    for (const Move& m : moves) {
+        if (m.key == 'w') {
+            if (!s.empty()) s += ' ';
+            s += 'w' + std::to_string(m.frames) + ' ';
+        } else {
+            s += m.key;
+        }
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+const char* outcome_name(Outcome o) {
+    return o == OUTCOME_WON ? "won" : o == OUTCOME_LOST ? "lost" : "none";
+}
+
+namespace {
+
+int vk_of(char key) {
+    switch (key) {
+        case 'L': return VK_LEFT;
+        case 'R': return VK_RIGHT;
+        case 'U': return VK_UP;
+        default: return VK_DOWN;
+    }
+}
+
+// The stages of a play frame that decide the game, in their order, without
+// the drawing, the pause key and the frame loop: the solver's fast frame.
+void logic_frame(Form1& f) {
+    GameState& g = f.g;
+    g.retrace = -1;
+    if (g.level_over == 0) play_input(f);
+    scroll_animate(f);
+    camera_follow(f);
+    walk_and_push(f);
+    push_animate(f);
+    hero_animate(f);
+    update_cells(f);
+    if (g.map_changed == -1 && g.retrace == -1) {
+        g.map_changed = 0;
+        g.retrace = 0;
+        trace_beams(f);
+    }
+    if (g.level_over == 0) end_tests(f);
+}
+
+// Runs the frame loop until one more frame has run; false when no frame will
+// (the program ended, or the last level's victory stopped the loop).
+bool one_frame(Play& p) {
+    Form1& f = *p.form;
+    if (p.logic_only) {
+        if (f.g.game_mode != MODE_PLAY) return false;
+        logic_frame(f);
+        ++p.frames;
+        return true;
+    }
+    const int64_t target = f.frame_count + 1;
+    while (f.frame_count < target) {
+        const int64_t due = next_due(f);
+        if (due == INT64_MAX || f.io.ended || !f.timer1.enabled) return false;
+        advance(f, due);
+    }
+    ++p.frames;
+    return true;
+}
+
+// The play clock stops only when a level ends (or the game is paused, which a
+// replay never does).
+bool ended(const Play& p) { return p.form->g.clock_on == 0 || p.form->io.ended; }
+
+}  // namespace
+
+Outcome play_outcome(const Play& p) {
+    if (p.form->g.player_dead == -1) return OUTCOME_LOST;
+    if (ended(p)) return OUTCOME_WON;
+    return OUTCOME_NONE;
+}
+
+bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error) {
+    p.form = std::make_unique<Form1>();
+    p.frames = 0;
+    p.pushes = 0;
+    Form1& f = *p.form;
+    // No level file is read or written: the program folder is never used.
+    form_create(f, "/nonexistent-zorkin-replay");
+    on_load(f);
+    // As a password start does: the level number, the load, then play mode.
+    f.g.lev_no = static_cast<int16_t>(builtin);
+    bool loaded = false;
+    try {
+        loaded = level_bytes ? load_level_bytes(f, *level_bytes, false) : load_level(f, "", static_cast<int16_t>(builtin));
+    } catch (const ProgramEnd&) {
+        loaded = false;
+    }
+    if (!loaded || f.io.ended) {
+        error = f.io.boxes.empty() ? "the level did not load" : "the level did not load: " + f.io.boxes.back().text;
+        return false;
+    }
+    set_game_mode(f, MODE_PLAY);
+    return true;
+}
+
+void play_move(Play& p, const Move& m) {
+    Form1& f = *p.form;
+    GameState& g = f.g;
+    if (ended(p)) return;
+    if (m.key == 'w') {
+        for (int i = 0; i < m.frames && !ended(p); ++i)
+            if (!one_frame(p)) return;
+        return;
+    }
+    const int vk = vk_of(m.key);
+    on_key(f, vk, true);
+    bool started = false;
+    bool counted_push = false;
+    // The key is taken in the second frame it is down; a step lasts at most 17.
+    for (int n = 1; n <= 40; ++n) {
+        if (!one_frame(p)) return;
+        if (g.move_dir != DIR_NONE) {
+            started = true;
+            if (g.push_dir != DIR_NONE && !counted_push) {
+                counted_push = true;
+                ++p.pushes;
+            }
+        } else if (started || n >= 2) {
+            break;  // the step has ended, or was refused (the hero only turned)
+        }
+        if (ended(p) && !started) break;
+    }
+    on_key(f, vk, false);
+    if (!ended(p)) one_frame(p);
+}
+
+bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const std::vector<Move>& moves, int wait,
+                  ReplayResult& out, std::string& error) {
+    Play p;
+    if (!start_play(p, level_bytes, builtin, error)) return false;
+    for (const Move& m : moves) {
+        if (ended(p)) break;
+        play_move(p, m);
+    }
+    for (int i = 0; i < wait && !ended(p); ++i)
+        if (!one_frame(p)) break;
+    const GameState& g = p.form->g;
+    out.outcome = play_outcome(p);
+    out.steps = g.steps;
+    out.pushes = p.pushes;
+    out.hero_x = g.player_x;
+    out.hero_y = g.player_y;
+    out.frames = p.frames;
+    return true;
+}
+
+// ---- the solver ---------------------------------------------------------------------
+
+namespace {
+
+// What decides the future of a level between two moves: the hero's square and
+// every object of the level area with its fuse or flame. Flags wave for show only.
+std::string state_key(const Form1& f) {
+    const GameState& g = f.g;
+    std::string k;
+    k.reserve(static_cast<size_t>(g.map_w * g.map_h) + 16);
+    k += static_cast<char>(g.player_x);
+    k += static_cast<char>(g.player_y);
+    for (int r = 1; r <= g.map_h; ++r) {
+        for (int c = 1; c <= g.map_w; ++c) {
+            const Cell& s = g.map.at(r, c);
+            k += static_cast<char>(s.kind * 16 + (s.dir & 15));
+            if (s.lit == -1) {
+                k += '\x7f';
+                k += static_cast<char>(s.frame * 4 + s.ticks);
+            }
+        }
+    }
+    return k;
+}
+
+void restore(Form1& f, const std::string& k) {
+    GameState& g = f.g;
+    size_t i = 0;
+    g.player_x = static_cast<unsigned char>(k[i++]);
+    g.player_y = static_cast<unsigned char>(k[i++]);
+    for (int r = 1; r <= g.map_h; ++r) {
+        for (int c = 1; c <= g.map_w; ++c) {
+            Cell& s = g.map.at(r, c);
+            const int v = static_cast<unsigned char>(k[i++]);
+            s.kind = static_cast<int16_t>(v / 16);
+            s.dir = static_cast<int16_t>(v % 16);
+            s.lit = 0;
+            s.frame = 0;
+            s.ticks = 0;
+            if (i < k.size() && k[i] == '\x7f') {
+                const int t = static_cast<unsigned char>(k[i + 1]);
+                s.lit = -1;
+                s.frame = static_cast<int16_t>(t / 4);
+                s.ticks = static_cast<int16_t>(t % 4);
+                i += 2;
+            }
+        }
+    }
+    g.player_px = 64 * g.player_x;
+    g.player_py = 52 * g.player_y;
+    g.move_dir = DIR_NONE;
+    g.move_px = 0;
+    g.push_dir = DIR_NONE;
+    g.push_moved = 0;
+    g.push_px = g.push_py = g.push_kind = 0;
+    g.map_changed = 0;
+    g.level_over = 0;
+    g.player_dead = 0;
+    g.clock_on = -1;
+    g.cam_follow = DIR_NONE;
+    g.steps = 0;  // a 16-bit count: long searches would run it over
+    for (uint8_t& s : f.key_states) s = 0;
+    for (bool& d : f.io.key_down) d = false;
+    trace_beams(f);
+}
+
+bool burning(const Form1& f) {
+    const GameState& g = f.g;
+    for (int r = 1; r <= g.map_h; ++r)
+        for (int c = 1; c <= g.map_w; ++c)
+            if (g.map.at(r, c).lit == -1) return true;
+    return false;
+}
+
+struct Node {
+    std::string parent;
+    Move move;
+};
+
+}  // namespace
+
+bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
+                 int wait_frames, SolveResult& out, std::string& error) {
+    Play p;
+    if (!start_play(p, level_bytes, builtin, error)) return false;
+    p.logic_only = true;
+    Form1& f = *p.form;
+    out = SolveResult{};
+    std::unordered_map<std::string, Node> seen;
+    std::deque<std::pair<std::string, int>> queue;
+    const std::string start = state_key(f);
+    seen.emplace(start, Node{"", {}});
+    queue.emplace_back(start, 0);
+    const Move options[] = {{'L', 0}, {'R', 0}, {'U', 0}, {'D', 0}, {'w', wait_frames}};
+    while (!queue.empty()) {
+        auto [key, depth] = queue.front();
+        queue.pop_front();
+        if (depth >= max_steps) continue;
+        for (const Move& m : options) {
+            restore(f, key);
+            if (m.key == 'w' && (wait_frames <= 0 || !burning(f))) continue;
+            play_move(p, m);
+            const Outcome o = play_outcome(p);
+            if (o == OUTCOME_LOST) continue;
+            std::string next = o == OUTCOME_WON ? std::string() : state_key(f);
+            if (o != OUTCOME_WON && seen.count(next)) continue;
+            if (o == OUTCOME_WON) {
+                std::vector<Move> line{m};
+                for (std::string at = key; at != start;) {
+                    const Node& n = seen.at(at);
+                    line.push_back(n.move);
+                    at = n.parent;
+                }
+                out.moves.assign(line.rbegin(), line.rend());
+                out.found = true;
+                out.states = static_cast<long>(seen.size());
+                return true;
+            }
+            seen.emplace(next, Node{key, m});
+            queue.emplace_back(std::move(next), depth + 1);
+            if (static_cast<long>(seen.size()) >= max_states) {
+                out.states = static_cast<long>(seen.size());
+                return true;
+            }
+        }
+    }
+    out.states = static_cast<long>(seen.size());
+    out.exhausted = true;
+    return true;
+}

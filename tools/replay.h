@@ -1,0 +1,70 @@
+// Replaying a level's solution through the real play frames of the headless
+// game, and the breadth-first solver built on the same moves.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Form1;
+
+// One move of a solution: an arrow ('L', 'R', 'U', 'D') held for one step, or
+// 'w' with `frames` idle frames.
+struct Move {
+    char key = 'w';
+    int frames = 0;
+};
+
+// "L R U D w24 ...": letters may run together ("LLUR"); spaces, line breaks
+// and ';' comments to the end of a line are ignored.
+bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error);
+std::string moves_to_text(const std::vector<Move>& moves);
+
+enum Outcome { OUTCOME_NONE, OUTCOME_WON, OUTCOME_LOST };
+const char* outcome_name(Outcome o);
+
+// The level in play, as a password start leaves it: loaded, in play mode.
+struct Play {
+    std::unique_ptr<Form1> form;
+    long frames = 0;  // play frames run since the start
+    int pushes = 0;   // steps that moved an object
+    bool logic_only = false;  // the solver's frames: the rules without drawing or the frame loop
+};
+
+// Starts built-in level `builtin` (when `level_bytes` is null) or the level in
+// `level_bytes` (then as level number `builtin`, -1 for none). False with
+// `error` set when the level does not load.
+bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error);
+// Plays one move: an arrow is held until the hero's step ends or is refused,
+// then let go for one frame; a wait runs its frames. Stops early when the
+// level ends.
+void play_move(Play& p, const Move& m);
+Outcome play_outcome(const Play& p);
+
+struct ReplayResult {
+    Outcome outcome = OUTCOME_NONE;
+    int steps = 0;
+    int pushes = 0;
+    int hero_x = 0;
+    int hero_y = 0;
+    long frames = 0;
+};
+
+// Plays the moves, then up to `wait` idle frames, stopping when the level ends.
+bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const std::vector<Move>& moves, int wait,
+                  ReplayResult& out, std::string& error);
+
+// The stored solution of built-in level n ("" when there is none).
+std::string builtin_solution(int n);
+
+// Breadth-first search over whole steps (and, where something burns, waits
+// of `wait_frames`), each simulated through the real frames. Finds a shortest
+// winning line of at most `max_steps` moves, visiting at most `max_states`.
+struct SolveResult {
+    bool found = false;
+    std::vector<Move> moves;
+    long states = 0;
+    bool exhausted = false;  // the whole reachable space was searched
+};
+bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
+                 int wait_frames, SolveResult& out, std::string& error);
