@@ -27,20 +27,27 @@ game_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorkin$' | head -n 1)
 [ "$(xdotool getwindowname "$wid")" = "Zorkin" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
 
-# xwd, not import: import grabs the display, after which the window never gets the keyboard back.
+# A screenshot of the game's own window.
 shot() { xwd -silent -id "$wid" | convert xwd:- "$out/$1.png"; }
 # Pixels that differ between two screenshots within a crop.
 differ() { compare -metric AE -extract "$3" "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
 
-sleep 7                   # the intro: two pictures of 3 s each
+sleep 8                   # the intro: two pictures of 3 s each
 shot menu
 click 319 180             # "Start hry"
 click 319 204             # "Nová hra"
-sleep 16                  # the story picture stays for 15 s
-shot play0
-xdotool keydown Left; sleep 0.7; xdotool keyup Left
+sleep 15                  # the story picture stays for 15 s
+for _ in $(seq 20); do    # then the play view with its bars (a busy machine may be late)
+    shot play0
+    [ "$(differ menu play0 640x32+0+0)" -gt 2000 ] && break
+    sleep 0.5
+done
 sleep 0.5
+shot play0
+xdotool windowfocus --sync "$wid"  # no window manager gives it the keyboard
+xdotool keydown Left; sleep 1; xdotool keyup Left
+sleep 1
 shot play1
 
 bars=$(differ menu play0 640x32+0+0)
