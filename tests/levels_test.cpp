@@ -50,7 +50,7 @@ TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
     const int n = GetParam();
     const LevelRow& row = TABLE[n];
     Stored s;
-    if (!custom_resource(101 + n, s.bytes)) GTEST_SKIP() << "built-in level " << n << " is not made yet";
+    ASSERT_TRUE(custom_resource(101 + n, s.bytes)) << "built-in level " << n << " is missing";
     ASSERT_EQ(static_cast<int>(s.bytes.size()), row.stored_bytes);
     s.w = s.bytes[1];
     s.h = s.bytes[2];
@@ -132,7 +132,7 @@ TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
 TEST_P(BuiltinLevel, StoredSolutionWinsThroughThePlayFrames) {
     const int n = GetParam();
     std::vector<uint8_t> bytes;
-    if (!custom_resource(101 + n, bytes)) GTEST_SKIP() << "built-in level " << n << " is not made yet";
+    ASSERT_TRUE(custom_resource(101 + n, bytes)) << "built-in level " << n << " is missing";
     std::vector<Move> moves;
     std::string error;
     ASSERT_TRUE(parse_moves(builtin_solution(n), moves, error)) << error;
