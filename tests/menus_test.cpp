@@ -339,6 +339,16 @@ TEST(EndToEnd, LevelZeroWonAtTheFlagOffersTheNextLevel) {
     EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
     EXPECT_TRUE(sim.f.ctl[C_LABEL14].visible);
     EXPECT_FALSE(sim.f.ctl[C_LABEL25].visible);
+
+    sim.click(C_LABEL14);  // "Pokračovat": the next level
+    EXPECT_EQ(g.lev_no, 1);
+    EXPECT_EQ(g.game_mode, MODE_PLAY);
+    EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
+    EXPECT_EQ(g.steps, 0);
+    EXPECT_EQ(g.player_x, 3);  // level 1's hero start
+    EXPECT_EQ(g.player_y, 3);
+    ASSERT_TRUE(sim.run_frames(2));
+    EXPECT_EQ(g.level_over, 0);
 }
 
 TEST(EndToEnd, WinningTheLastLevelPlaysTheFinalSlideshowThenTheMenu) {
