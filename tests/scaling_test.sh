@@ -61,6 +61,25 @@ inside_and_most() {
         [ $((a[2] + a[0])) -le $((b[2] + b[0])) ] && [ $((a[3] + a[1])) -le $((b[3] + b[1])) ] &&
         [ $((a[0] * a[1] * 2)) -ge $((b[0] * b[1])) ]
 }
+# The window's 16 x 16 icon (_NET_WM_ICON, ARGB) against the drawn icon file,
+# within 2 per channel (Qt keeps icons premultiplied in between).
+icon_matches() {
+    local -a data px
+    read -r -a data <<<"$(xprop -id "$1" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^.*= //; s/,//g')"
+    [ "${data[0]:-}" = 16 ] && [ "${data[1]:-}" = 16 ] || return 1
+    mapfile -t px < <(convert "$2" -depth 8 txt:- | tail -n +2 |
+        sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+),([0-9]+)\).*/\4 \1 \2 \3/')
+    [ ${#px[@]} = 256 ] || return 1
+    local i a r g b v d
+    for i in $(seq 0 255); do
+        read -r a r g b <<<"${px[$i]}"
+        v=${data[$((i + 2))]}
+        [ "$a" = 0 ] && [ $((v >> 24)) = 0 ] && continue
+        for d in $((a - (v >> 24 & 255))) $((r - (v >> 16 & 255))) $((g - (v >> 8 & 255))) $((b - (v & 255))); do
+            [ "${d#-}" -le 2 ] || return 1
+        done
+    done
+}
 key() { xdotool windowfocus --sync "$1"; xdotool key "$2"; sleep 0.5; }
 click() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.1; xdotool click 1; sleep 0.4; }
 
@@ -76,6 +95,7 @@ xdotool windowmove --sync "$wid1" 1280 0 >/dev/null
 sleep 8  # the intro: two pictures of 3 s each
 shot "$wid2" menu2
 shot "$wid1" menu1
+check "the window shows the program's icon" 'icon_matches "$wid2" "$(dirname "$game")/art/icons/hicolor/16x16/apps/zorkin.png"'
 check "window at 2x is 1280x960 ($(size_of menu2))" '[ "$(size_of menu2)" = 1280x960 ]'
 check "window at 1x is 640x480 ($(size_of menu1))" '[ "$(size_of menu1)" = 640x480 ]'
 convert "$out/menu1.png" -sample 200% "$out/menu1_doubled.png"

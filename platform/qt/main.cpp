@@ -32,12 +32,15 @@ int main(int argc, char** argv) {
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     QApplication app(argc, argv);
     QApplication::setWindowIcon(program_icon());
-    QApplication::setDesktopFileName("zorkin");  // the desktop entry's name, for the icon on Wayland
+    QApplication::setDesktopFileName("cz.zorkin.Zorkin");  // the desktop entry, for the icon on Wayland
     static Form1 form;  // the window record lives for the whole run
     form_create(form, QCoreApplication::applicationDirPath().toStdString());
     Shell window(form, window_scale());
+    window.exit_after_first_frame = qEnvironmentVariableIsSet("ZORKIN_EXIT_AFTER_FIRST_FRAME");
     window.show_window();
     window.deliver([] { on_load(form); });
-    if (form.io.ended) return 0;
-    return app.exec();
+    const int status = form.io.ended ? 0 : app.exec();
+    // A start-up check passes only when the first picture was painted without an error box.
+    if (window.exit_after_first_frame) return window.first_frame_painted && form.io.boxes.empty() ? 0 : 1;
+    return status;
 }

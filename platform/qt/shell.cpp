@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "app/events.h"
 #include "app/frame_loop.h"
@@ -387,6 +388,10 @@ void Shell::paint_surface(QWidget* w, int id) {
     QPainter p(w);
     p.fillRect(w->rect(), qcolour(s.back_colour));
     if (s.width > 0 && s.height > 0) p.drawImage(0, 0, image_of(s));
+    if (exit_after_first_frame && !first_frame_painted) {
+        first_frame_painted = true;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
 }
 
 void Shell::paintEvent(QPaintEvent*) { paint_surface(this, S_FORM); }
@@ -454,6 +459,11 @@ void Shell::schedule() {
 void Shell::show_boxes() {
     while (boxes_shown_ < form.io.boxes.size()) {
         MessageBox box = form.io.boxes[boxes_shown_++];
+        if (exit_after_first_frame) {  // a start-up check: nobody is there to close a box
+            std::fprintf(stderr, "zorkin: %s: %s\n", box.title.c_str(), box.text.c_str());
+            form.io.ended = true;
+            return;
+        }
         QMessageBox::critical(top(), QString::fromStdString(box.title), QString::fromStdString(box.text));
         if (box.fatal) {
             form.io.ended = true;

@@ -54,6 +54,10 @@ public:
     Shell(Form1& form, int scale);
     ~Shell() override;
     Form1& form;
+    // For start-up checks of an installed game: quit once the window has
+    // painted its first picture; a message box is printed and ends the run.
+    bool exit_after_first_frame = false;
+    bool first_frame_painted = false;
 
     // Shows the window: the plain one at scale 1, else the scaled view.
     void show_window();
