@@ -1,12 +1,15 @@
 // Loading and saving levels. A level comes from a built-in resource or from a
-// file directly inside data/ of the program folder; a file is read and checked
+// file directly inside the data folder (data/ of the program folder, or the
+// user's own when the program folder is read-only); a file is read and checked
 // whole before anything of the current map changes, and a save goes through a
 // temporary file so that an interrupted save never leaves a broken level.
 #include "level/level_io.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "app/form.h"
@@ -53,7 +56,40 @@ const char* name_problem(const std::string& name) {
     return nullptr;
 }
 
-fs::path data_folder(const Form1& f) { return fs::path(f.io.program_folder) / "data"; }
+// True when a new file can be made in `dir`: tried, since rights alone do not
+// say it (root, read-only mounts, ACLs). The trial file goes at once.
+bool takes_new_files(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return false;
+    std::random_device seed;
+    const fs::path probe = dir / (".zorkin-probe-" + std::to_string(seed()) + std::to_string(seed()));
+    std::FILE* file = std::fopen(probe.c_str(), "wbx");
+    if (!file) return false;
+    std::fclose(file);
+    fs::remove(probe, ec);
+    return true;
+}
+
+// $XDG_DATA_HOME/zorkin/data, or ~/.local/share/zorkin/data; empty when
+// neither says where (a relative XDG_DATA_HOME is ignored, as XDG asks).
+fs::path user_data_folder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "zorkin" / "data";
+    const char* home = std::getenv("HOME");
+    if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "zorkin" / "data";
+    return {};
+}
+
+}  // namespace
+
+std::string data_folder(const Form1& f) {
+    const fs::path own = fs::path(f.io.program_folder) / "data";
+    if (takes_new_files(own) || takes_new_files(own.parent_path())) return own.string();
+    const fs::path user = user_data_folder();
+    return user.empty() ? own.string() : user.string();
+}
+
+namespace {
 
 enum class ReadResult { OK, MISSING, UNREADABLE };
 
@@ -175,7 +211,7 @@ bool load_level(Form1& f, const std::string& name, int16_t level) {
         return false;
     }
     std::vector<uint8_t> data;
-    switch (read_level_file(data_folder(f) / (name + ".txt"), data)) {
+    switch (read_level_file(fs::path(data_folder(f)) / (name + ".txt"), data)) {
         case ReadResult::MISSING:
             show_error(f, TEXT_MISSING_DATA, TITLE, false);
             return false;
@@ -217,7 +253,7 @@ bool save_level(Form1& f, const std::string& name) {
     const std::vector<uint8_t> bytes = serialise_level(lv);
 
     std::error_code ec;
-    const fs::path dir = data_folder(f);
+    const fs::path dir = data_folder(f);  // the user's folder may not exist yet
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) return fail_save(f, TEXT_SAVE_FAILED);
     const fs::path target = dir / (name + ".txt");

@@ -1,4 +1,4 @@
-// Loading and saving levels: built-in resources and files in data/.
+// Loading and saving levels: built-in resources and files in the data folder.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,11 +7,16 @@
 struct Form1;
 
 // With an empty name, built-in level `level` (resource 101 + level); with
-// level -1, the file <program folder>/data/<name>.txt. True when a level was
+// level -1, the file <data folder>/<name>.txt (see data_folder). True when a level was
 // loaded; a refused file leaves the map and all state as they were.
 bool load_level(Form1& f, const std::string& name, int16_t level);
-// Writes the editor's map to <program folder>/data/<name>.txt; true when written.
+// Writes the editor's map to <data folder>/<name>.txt; true when written.
 bool save_level(Form1& f, const std::string& name);
+
+// The folder of level files: data/ in the program folder while the program
+// folder takes new files, otherwise $XDG_DATA_HOME/zorkin/data (by default
+// ~/.local/share/zorkin/data). Chosen anew on every call; may not exist yet.
+std::string data_folder(const Form1& f);
 
 // The load from level bytes already read (the level tool uses it for files
 // given by path). A built-in level with missing data is a damaged program.

@@ -6,8 +6,14 @@ target_include_directories(zorkin-art PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(zorkin-art PRIVATE Qt6::Gui GIF::GIF)
 
 set(PICTURES_PAK ${CMAKE_BINARY_DIR}/art/pictures.pak)
+# The icon sizes drawn by icon.cpp (ICON_SIZES there), for the window and the desktop.
+set(ZORKIN_ICON_SIZES 16 24 32 48 64 128 256)
+set(ZORKIN_ICONS)
+foreach(size ${ZORKIN_ICON_SIZES})
+  list(APPEND ZORKIN_ICONS ${CMAKE_BINARY_DIR}/art/icons/hicolor/${size}x${size}/apps/zorkin.png)
+endforeach()
 add_custom_command(
-  OUTPUT ${PICTURES_PAK}
+  OUTPUT ${PICTURES_PAK} ${ZORKIN_ICONS}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:zorkin-art> ${CMAKE_BINARY_DIR}/art
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/art/gfx ${CMAKE_BINARY_DIR}/gfx
   DEPENDS zorkin-art

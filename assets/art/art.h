@@ -33,6 +33,13 @@ void draw_tile(const QString& file, QImage& img);
 // gif_out.cpp: writes `img` as a 256-colour GIF; `key` is kept exact.
 bool write_gif(const QString& path, const QImage& img, QRgb key);
 
+// icon.cpp: the program's icon at the sizes of the hicolor theme (the list
+// is repeated as ZORKIN_ICON_SIZES in art.cmake).
+inline constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
+QImage draw_icon(int size);  // with real alpha
+// Writes OUTDIR/icons/hicolor/NxN/apps/zorkin.png for every size.
+bool write_icons(const QString& out);
+
 // ---- common helpers (common.cpp) ----
 
 QImage new_argb(int w, int h);  // transparent

@@ -1,5 +1,6 @@
 // zorkin-art OUTDIR: draws every picture, writes OUTDIR/pictures.pak for the
-// program and the editor tiles into OUTDIR/gfx/editor_gfx/.
+// program, the editor tiles into OUTDIR/gfx/editor_gfx/ and the icons into
+// OUTDIR/icons/.
 // zorkin-art --sheet OUT.png: one contact sheet of every picture, for review.
 #include <QDir>
 #include <QGuiApplication>
@@ -74,7 +75,7 @@ int write_outputs(const QString& out) {
             return 1;
         }
     }
-    return 0;
+    return write_icons(out) ? 0 : 1;
 }
 
 // Every picture at 1:1 with its name, flowed into rows on a grey ground.
@@ -82,6 +83,7 @@ int write_sheet(const QString& path) {
     std::vector<std::pair<QString, QImage>> items;
     for (const Entry& e : PICTURES) items.emplace_back(e.name, render_picture(e));
     for (const Entry& e : TILES) items.emplace_back(QString("editor_gfx/") + e.name, render_tile(e));
+    for (int size : ICON_SIZES) items.emplace_back(QString("icon"), draw_icon(size));
     const int width = 1320, gap = 12, label = 16;
     QImage sheet(width, 6000, QImage::Format_RGB32);
     sheet.fill(QColor(96, 98, 110));

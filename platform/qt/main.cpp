@@ -1,19 +1,46 @@
 // Zorkin: the window and its event loop around the game.
 #include <QApplication>
+#include <QIcon>
 
-#include "app/form.h"
 #include "app/events.h"
+#include "app/form.h"
 #include "app/startup.h"
 #include "platform/qt/shell.h"
 
+namespace {
+
+// The window's whole factor: ZORKIN_SCALE=N (1..8) asks for one; anything
+// else is 1. A high-density screen is covered by Qt's own whole device pixel
+// ratio on top of it.
+int window_scale() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("ZORKIN_SCALE", &ok);
+    return ok && n >= 1 && n <= 8 ? n : 1;
+}
+
+QIcon program_icon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/%1x%1/apps/zorkin.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // A device pixel ratio of 1.5 would smear the pixel art: only whole ratios.
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(program_icon());
+    QApplication::setDesktopFileName("cz.zorkin.Zorkin");  // the desktop entry, for the icon on Wayland
     static Form1 form;  // the window record lives for the whole run
     form_create(form, QCoreApplication::applicationDirPath().toStdString());
-    Shell window(form);
-    window.show();
-    window.activateWindow();  // take the keyboard also where no window manager hands it over
+    Shell window(form, window_scale());
+    window.exit_after_first_frame = qEnvironmentVariableIsSet("ZORKIN_EXIT_AFTER_FIRST_FRAME");
+    window.show_window();
     window.deliver([] { on_load(form); });
-    if (form.io.ended) return 0;
-    return app.exec();
+    const int status = form.io.ended ? 0 : app.exec();
+    // A start-up check passes only when the first picture was painted without an error box.
+    if (window.exit_after_first_frame) return window.first_frame_painted && form.io.boxes.empty() ? 0 : 1;
+    return status;
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,9 +11,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 
 #include "app/events.h"
 #include "app/frame_loop.h"
@@ -23,6 +28,14 @@ QColor qcolour(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) 
 QImage image_of(const Surface& s) {
     return QImage(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
                   QImage::Format_RGB32);
+}
+
+constexpr int GAME_W = 640, GAME_H = 480;
+
+// A position in game pixels: a point inside a pixel belongs to that pixel
+// (rounding would hand the right half of one pixel to the next).
+QPoint game_point(const QMouseEvent* e) {
+    return QPoint(static_cast<int>(std::floor(e->position().x())), static_cast<int>(std::floor(e->position().y())));
 }
 
 // Qt key to the virtual-key code the game polls; -1 for keys it never reads.
@@ -87,26 +100,92 @@ SurfaceWidget::SurfaceWidget(Shell* shell, int id_, QWidget* parent) : QWidget(p
 void SurfaceWidget::paintEvent(QPaintEvent*) { shell_->paint_surface(this, id); }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+    QPoint p = game_point(e);
     shell_->deliver([&] { on_mouse_move(shell_->form, id, p.x(), p.y()); });
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+    QPoint p = game_point(e);
     shell_->deliver([&] { on_mouse_down(shell_->form, id, p.x(), p.y()); });
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+    QPoint p = game_point(e);
     if (rect().contains(p)) shell_->deliver([&] { on_surface_click(shell_->form, id, p.x(), p.y()); });
 }
 
-Shell::Shell(Form1& f) : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                                              Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
-                         form(f) {
+HostView::HostView(Shell* shell) : shell_(shell) {
+    setWindowTitle("Zorkin");
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setBackgroundBrush(Qt::black);
+    setAlignment(Qt::AlignCenter);
+    setRenderHints({});  // whole factors, nearest neighbour
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setMouseTracking(true);
+    setScene(new QGraphicsScene(0, 0, GAME_W, GAME_H, this));
+}
+
+QMouseEvent HostView::snapped(const QMouseEvent& e) const {
+    const QPointF scene = mapToScene(QPoint(static_cast<int>(std::floor(e.position().x())),
+                                            static_cast<int>(std::floor(e.position().y()))));
+    const QPointF local = mapFromScene(QPointF(std::floor(scene.x()), std::floor(scene.y())));
+    const QPointF delta = local - e.position();
+    return QMouseEvent(e.type(), local, e.scenePosition() + delta, e.globalPosition() + delta, e.button(), e.buttons(),
+                       e.modifiers(), e.pointingDevice());
+}
+
+void HostView::mousePressEvent(QMouseEvent* e) {
+    QMouseEvent s = snapped(*e);
+    // Qt gives the focus on a click only for events from the window system,
+    // and this one is made here: the same rule, by hand. The nearest enabled
+    // widget under the pointer that takes focus on a click gets it.
+    const QPointF at = mapToScene(s.position().toPoint());
+    for (QWidget* w = shell_->childAt(at.toPoint()); w && w != shell_; w = w->parentWidget())
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    QGraphicsView::mousePressEvent(&s);
+    e->setAccepted(s.isAccepted());
+}
+
+void HostView::mouseReleaseEvent(QMouseEvent* e) {
+    QMouseEvent s = snapped(*e);
+    QGraphicsView::mouseReleaseEvent(&s);
+    e->setAccepted(s.isAccepted());
+}
+
+void HostView::mouseDoubleClickEvent(QMouseEvent* e) {
+    QMouseEvent s = snapped(*e);
+    QGraphicsView::mouseDoubleClickEvent(&s);
+    e->setAccepted(s.isAccepted());
+}
+
+void HostView::mouseMoveEvent(QMouseEvent* e) {
+    QMouseEvent s = snapped(*e);
+    QGraphicsView::mouseMoveEvent(&s);
+    e->setAccepted(s.isAccepted());
+}
+
+void HostView::resizeEvent(QResizeEvent* e) {
+    QGraphicsView::resizeEvent(e);
+    shell_->fit();
+}
+
+void HostView::closeEvent(QCloseEvent* e) {
+    e->accept();
+    shell_->window_closed();
+}
+
+Shell::Shell(Form1& f, int scale)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint),
+      form(f), scale_(std::max(1, scale)) {
     clock_.start();
     setWindowTitle("Zorkin");
-    setFixedSize(640, 480);
+    setFixedSize(GAME_W, GAME_H);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     build();
@@ -118,7 +197,99 @@ Shell::Shell(Form1& f) : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDia
     schedule();
 }
 
+Shell::~Shell() {
+    // The scene would delete the shell with its proxy: hand it back first.
+    if (view_) {
+        qApp->removeEventFilter(this);
+        proxy_->setWidget(nullptr);
+        delete view_;
+    }
+}
+
 int64_t Shell::now_ms() const { return clock_.elapsed(); }
+
+QWidget* Shell::top() { return view_ ? static_cast<QWidget*>(view_) : this; }
+
+void Shell::show_window() {
+    if (scale_ > 1) embed();
+    top()->show();
+    top()->activateWindow();  // take the keyboard also where no window manager hands it over
+}
+
+// From now on the shell lives in the scaled view (at once when scaled, or on
+// the first F11), so the plain window at scale 1 is exactly the old one.
+void Shell::embed() {
+    if (view_) return;
+    const bool was_shown = isVisible();
+    const QPoint at = pos();
+    if (was_shown) hide();
+    view_ = new HostView(this);
+    view_->setWindowIcon(windowIcon());
+    proxy_ = view_->scene()->addWidget(this);
+    proxy_->setPos(0, 0);
+    show();  // inside the scene now: the hide above made the proxy hidden too
+    // Drawn once at 640 x 480 and then scaled: every widget is pixel-exact.
+    proxy_->setCacheMode(QGraphicsItem::ItemCoordinateCache, QSize(GAME_W, GAME_H));
+    proxy_->setFocusPolicy(Qt::StrongFocus);
+    proxy_->setFocus();
+    // A window larger than the screen would be cut: the factor shrinks to fit.
+    if (QScreen* screen = was_shown ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        scale_ = std::max(1, std::min({scale_, area.width() / GAME_W, area.height() / GAME_H}));
+    }
+    view_->setFixedSize(GAME_W * scale_, GAME_H * scale_);
+    if (was_shown) {
+        view_->move(at);
+        view_->show();
+        view_->activateWindow();
+    }
+    fit();
+}
+
+void Shell::toggle_fullscreen() {
+    embed();
+    fullscreen_ = !fullscreen_;
+    if (fullscreen_) {
+        normal_geometry_ = view_->geometry();
+        view_->setMinimumSize(0, 0);
+        view_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Without a window manager the state alone does not resize the
+        // window; a resize after it would end the state again.
+        if (QScreen* screen = view_->screen()) view_->setGeometry(screen->geometry());
+        view_->showFullScreen();
+    } else {
+        view_->showNormal();
+        view_->setFixedSize(GAME_W * scale_, GAME_H * scale_);
+        view_->setGeometry(normal_geometry_);
+    }
+    view_->activateWindow();
+    fit();
+}
+
+void Shell::fit() {
+    if (!view_) return;
+    int factor = scale_;
+    if (fullscreen_) {
+        // The largest whole factor in device pixels that fits the screen.
+        const QSize area = view_->viewport()->size();
+        const double dpr = view_->devicePixelRatioF();
+        factor = std::max(1, std::min(static_cast<int>(area.width() * dpr) / GAME_W,
+                                      static_cast<int>(area.height() * dpr) / GAME_H));
+        view_->setTransform(QTransform::fromScale(factor / dpr, factor / dpr));
+    } else {
+        view_->setTransform(QTransform::fromScale(factor, factor));
+    }
+    if (factor != shown_factor_) {
+        shown_factor_ = factor;
+        cursors_.assign(SURFACE_COUNT, -1);  // the game's pointer picture grows with the picture
+        sync();
+    }
+}
+
+void Shell::window_closed() {
+    on_close(form);
+    qApp->quit();
+}
 
 void Shell::build() {
     surface_widgets_.assign(SURFACE_COUNT, nullptr);
@@ -217,12 +388,16 @@ void Shell::paint_surface(QWidget* w, int id) {
     QPainter p(w);
     p.fillRect(w->rect(), qcolour(s.back_colour));
     if (s.width > 0 && s.height > 0) p.drawImage(0, 0, image_of(s));
+    if (exit_after_first_frame && !first_frame_painted) {
+        first_frame_painted = true;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
 }
 
 void Shell::paintEvent(QPaintEvent*) { paint_surface(this, S_FORM); }
 
 void Shell::mouseMoveEvent(QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+    QPoint p = game_point(e);
     deliver([&] { on_mouse_move(form, S_FORM, p.x(), p.y()); });
 }
 
@@ -231,13 +406,21 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(event);
+            // F11 belongs to the window: neither the game nor a text box sees it.
+            if (k->key() == Qt::Key_F11) {
+                if (event->type() == QEvent::KeyPress && !k->isAutoRepeat()) toggle_fullscreen();
+                return true;
+            }
+            // In the scaled view a key reaches the view first and then the
+            // embedded widget: the game hears it once, from the view.
+            if (view_ && watched != view_) break;
             int vk = virtual_key(k->key());
             if (vk >= 0 && !k->isAutoRepeat())
                 deliver([&] { on_key(form, vk, event->type() == QEvent::KeyPress); });
             break;
         }
         case QEvent::WindowDeactivate:
-            if (watched == this) deliver([&] { on_all_keys_up(form); });
+            if (watched == top()) deliver([&] { on_all_keys_up(form); });
             break;
         default: break;
     }
@@ -276,7 +459,12 @@ void Shell::schedule() {
 void Shell::show_boxes() {
     while (boxes_shown_ < form.io.boxes.size()) {
         MessageBox box = form.io.boxes[boxes_shown_++];
-        QMessageBox::critical(this, QString::fromStdString(box.title), QString::fromStdString(box.text));
+        if (exit_after_first_frame) {  // a start-up check: nobody is there to close a box
+            std::fprintf(stderr, "zorkin: %s: %s\n", box.title.c_str(), box.text.c_str());
+            form.io.ended = true;
+            return;
+        }
+        QMessageBox::critical(top(), QString::fromStdString(box.title), QString::fromStdString(box.text));
         if (box.fatal) {
             form.io.ended = true;
             return;
@@ -310,6 +498,8 @@ void Shell::sync() {
                 QImage img = image_of(form.surf[S_CURSOR]).convertToFormat(QImage::Format_ARGB32);
                 img.setAlphaChannel(img.createMaskFromColor(0xFF000000u, Qt::MaskOutColor)
                                         .convertToFormat(QImage::Format_Alpha8));
+                if (shown_factor_ > 1)
+                    img = img.scaled(img.size() * shown_factor_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
                 w->setCursor(QCursor(QPixmap::fromImage(img), 0, 0));
             } else {
                 w->unsetCursor();

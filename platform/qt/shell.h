@@ -2,6 +2,7 @@
 // window record after every event and frame. It makes no game decision.
 #pragma once
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -26,10 +27,47 @@ private:
     Shell* shell_;
 };
 
+// The window that shows the shell scaled by a whole factor, sharp, centred on
+// black: the shell is embedded in a scene and drawn from a 640 x 480 cache.
+// Mouse positions are snapped to the top-left device pixel of their game
+// pixel, so every widget below sees whole game coordinates.
+class HostView : public QGraphicsView {
+public:
+    explicit HostView(Shell* shell);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QMouseEvent snapped(const QMouseEvent& e) const;
+    Shell* shell_;
+};
+
 class Shell : public QWidget {
 public:
-    explicit Shell(Form1& form);
+    // `scale` is the whole factor of the window (1: the plain 640 x 480 window).
+    Shell(Form1& form, int scale);
+    ~Shell() override;
     Form1& form;
+    // For start-up checks of an installed game: quit once the window has
+    // painted its first picture; a message box is printed and ends the run.
+    bool exit_after_first_frame = false;
+    bool first_frame_painted = false;
+
+    // Shows the window: the plain one at scale 1, else the scaled view.
+    void show_window();
+    // F11: fullscreen with the largest whole factor that fits, and back.
+    void toggle_fullscreen();
+    // Sets the scaled view's factor for its size; called on every resize.
+    void fit();
+    // The window on screen: this one, or the scaled view once there is one.
+    QWidget* top();
+    void window_closed();
 
     // Brings the game up to now, runs one event handler, mirrors the result.
     template <typename Fn>
@@ -50,6 +88,7 @@ protected:
 
 private:
     void build();
+    void embed();
     void sync();
     void schedule();
     void show_boxes();
@@ -63,4 +102,10 @@ private:
     size_t boxes_shown_ = 0;
     uint32_t form_painted_ = ~0u;
     bool syncing_ = false;
+    int scale_ = 1;
+    int shown_factor_ = 1;  // game pixels to device pixels as now shown
+    HostView* view_ = nullptr;
+    QGraphicsProxyWidget* proxy_ = nullptr;
+    QRect normal_geometry_;
+    bool fullscreen_ = false;
 };

@@ -1,0 +1,150 @@
+// Where an installed game keeps level files: data/ in the program folder while
+// that folder takes new files, otherwise the user's own data folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "level/level_io.h"
+#include "tests/sim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> listing(const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) out.push_back(fs::relative(e.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A game at the editor's map with HOME and XDG_DATA_HOME under its own temp
+// folder; the environment is put back afterwards.
+struct DataFolder : ::testing::Test {
+    Sim sim;
+    Form1& f = sim.f;
+    fs::path home = sim.folder / "home";
+    fs::path xdg = sim.folder / "xdg";
+    std::optional<std::string> old_home, old_xdg;
+
+    static std::optional<std::string> get(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void put(const char* name, const std::optional<std::string>& v) {
+        if (v) setenv(name, v->c_str(), 1);
+        else unsetenv(name);
+    }
+    void SetUp() override {
+        old_home = get("HOME");
+        old_xdg = get("XDG_DATA_HOME");
+        put("HOME", home.string());
+        put("XDG_DATA_HOME", xdg.string());
+        ASSERT_TRUE(load_level(f, "", 0));
+        f.io.boxes.clear();
+    }
+    void TearDown() override {
+        put("HOME", old_home);
+        put("XDG_DATA_HOME", old_xdg);
+    }
+    // A program folder no file can be made in, without relying on rights
+    // (the tests may run as root): a path that is a file, or lies below one.
+    void read_only_program_folder(bool below_a_file) {
+        const fs::path file = sim.folder / "program";
+        std::ofstream(file) << "not a folder";
+        f.io.program_folder = (below_a_file ? file / "lib" / "zorkin" : file).string();
+    }
+};
+
+}  // namespace
+
+TEST_F(DataFolder, AWritableProgramFolderKeepsItsOwnDataFolderAndNoTrace) {
+    EXPECT_EQ(data_folder(f), (sim.folder / "data").string());
+    const std::vector<std::string> before = listing(sim.folder);
+    ASSERT_TRUE(save_level(f, "mine"));
+    EXPECT_TRUE(fs::is_regular_file(sim.folder / "data" / "mine.txt"));
+    EXPECT_FALSE(fs::exists(xdg));
+    EXPECT_FALSE(fs::exists(home));
+    // Only data/ and the level are new: the write trial leaves nothing behind.
+    std::vector<std::string> after = listing(sim.folder);
+    std::vector<std::string> expected = before;
+    expected.push_back("data");
+    expected.push_back("data/mine.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(DataFolder, AReadOnlyProgramFolderSendsLevelsToTheUsersDataFolder) {
+    struct Case {
+        const char* why;
+        bool below_a_file;
+        enum { SET, UNSET, EMPTY, RELATIVE } xdg;
+        fs::path expected;               // relative to the test's temp folder
+    };
+    const Case cases[] = {
+        {"program folder is a file, XDG_DATA_HOME set", false, Case::SET, "xdg/zorkin/data"},
+        {"program folder lies below a file, XDG_DATA_HOME set", true, Case::SET, "xdg/zorkin/data"},
+        {"XDG_DATA_HOME unset", true, Case::UNSET, "home/.local/share/zorkin/data"},
+        {"XDG_DATA_HOME empty", true, Case::EMPTY, "home/.local/share/zorkin/data"},
+        {"XDG_DATA_HOME relative", false, Case::RELATIVE, "home/.local/share/zorkin/data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        read_only_program_folder(c.below_a_file);
+        fs::remove_all(xdg);
+        fs::remove_all(home);
+        switch (c.xdg) {
+            case Case::SET: put("XDG_DATA_HOME", xdg.string()); break;
+            case Case::UNSET: put("XDG_DATA_HOME", std::nullopt); break;
+            case Case::EMPTY: put("XDG_DATA_HOME", ""); break;
+            case Case::RELATIVE: put("XDG_DATA_HOME", "rel/share"); break;
+        }
+        const fs::path expected = sim.folder / c.expected;
+        EXPECT_EQ(data_folder(f), expected.string());
+
+        // A round trip through the user's folder, created by the save.
+        f.g.map.at(3, 3).kind = KIND_BOMB;
+        ASSERT_TRUE(save_level(f, "user map"));
+        EXPECT_TRUE(fs::is_regular_file(expected / "user map.txt"));
+        EXPECT_EQ(listing(expected), (std::vector<std::string>{"user map.txt"}));
+        f.g.map.at(3, 3).kind = KIND_FLOOR;
+        ASSERT_TRUE(load_level(f, "user map", -1));
+        EXPECT_EQ(f.g.map.at(3, 3).kind, KIND_BOMB);
+        EXPECT_TRUE(f.io.boxes.empty());
+        f.g.map.at(3, 3).kind = KIND_FLOOR;
+    }
+    EXPECT_TRUE(fs::is_regular_file(sim.folder / "program"));
+    EXPECT_FALSE(fs::exists(sim.folder / "data"));
+    EXPECT_FALSE(fs::exists("rel"));
+}
+
+TEST_F(DataFolder, WithNowhereToWriteASaveFailsWithItsMessage) {
+    read_only_program_folder(true);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(data_folder(f), (sim.folder / "program" / "lib" / "zorkin" / "data").string());
+    EXPECT_FALSE(save_level(f, "lost"));
+    ASSERT_EQ(f.io.boxes.size(), 1u);
+    EXPECT_EQ(f.io.boxes[0].text,
+              "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal beze "
+              "změny.");
+    EXPECT_FALSE(f.io.ended);
+    // Opening a level there is refused as a missing file, not a crash.
+    f.io.boxes.clear();
+    EXPECT_FALSE(load_level(f, "lost", -1));
+    ASSERT_EQ(f.io.boxes.size(), 1u);
+    EXPECT_EQ(f.io.boxes[0].text, TEXT_MISSING_DATA);
+}
+
+TEST_F(DataFolder, AnExistingWritableDataFolderIsUsedAndAFileInItsPlaceIsNotBypassed) {
+    // The editor's "a file where data/ goes" fault stays a failed save: the
+    // program folder is writable, so the game does not wander off elsewhere.
+    std::ofstream(sim.folder / "data") << "x";
+    EXPECT_EQ(data_folder(f), (sim.folder / "data").string());
+    EXPECT_FALSE(save_level(f, "blocked"));
+    EXPECT_EQ(f.io.boxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(xdg));
+}
