@@ -193,7 +193,9 @@ private:
     }
 
     void press_key() {
-        const int vk = KEYS[pick(static_cast<int>(std::size(KEYS)))];
+        int vk = KEYS[pick(static_cast<int>(std::size(KEYS)))];
+        // At the main menu the designer often goes to the editor.
+        if (f_.g.game_mode == MODE_MENU && f_.surf[S_MENU0].visible && !held_[VK_E] && pick(3) == 0) vk = VK_E;
         held_[vk] = !held_[vk];
         on_key(f_, vk, held_[vk]);
         ++n.keys;
@@ -213,8 +215,8 @@ private:
             if (pick(2)) for (char& ch : p) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             return p;
         }
-        // Half the time the designer opens a map saved before.
-        if (box == C_TEXT2 && !saved_.empty() && pick(2) == 0) return saved_[pick(static_cast<int>(saved_.size()))];
+        // Mostly the designer opens a map saved before.
+        if (box == C_TEXT2 && !saved_.empty() && pick(3) != 0) return saved_[pick(static_cast<int>(saved_.size()))];
         if (pick(3) == 0) {
             std::string s;
             for (int i = 0, len = 1 + pick(3); i < len; ++i) s += NAME_ALPHABET[pick(5)];
@@ -279,11 +281,7 @@ private:
 
 int64_t soak_frames() {
     if (const char* env = std::getenv("ZORKIN_SOAK_FRAMES")) return std::max<int64_t>(1000, std::atoll(env));
-#ifdef ZORKIN_SOAK_ASAN
-    return 8000;  // the sanitized build is many times slower
-#else
     return 20000;
-#endif
 }
 
 }  // namespace
