@@ -19,3 +19,10 @@ zorkin_install_missing() {
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# The libFuzzer runtime of the clang the system installs (scripts/test's fuzz step).
+zorkin_fuzz_packages() {
+    local v
+    v=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)
+    echo clang "libclang-rt-${v:-14}-dev"
+}

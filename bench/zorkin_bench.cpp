@@ -1,0 +1,208 @@
+// How long the game's hot paths take, each frame beside the memcpy of the
+// bytes it writes, so figures from different machines compare.
+//
+//   ninja -C build bench && build/bench/zorkin_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/resources.h"
+#include "bench/stress_map.h"
+#include "level/level_io.h"
+#include "render/led_font.h"
+#include "rules/rules.h"
+#include "tests/sim.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a play frame writes at least: every pixel of `back`.
+constexpr size_t BACK_BYTES = 640 * 416 * 4;
+
+// The best of several timed batches of a memcpy of `bytes`, in seconds.
+double memcpy_seconds(size_t bytes) {
+    static std::vector<uint8_t> src(BACK_BYTES, 1), dst(BACK_BYTES);
+    double best = 1e9;
+    for (int batch = 0; batch < 20; ++batch) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 20; ++i) {
+            std::memcpy(dst.data(), src.data(), bytes);
+            benchmark::ClobberMemory();
+        }
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / 20);
+    }
+    return best;
+}
+
+// Runs `frame` as the benchmark's body and reports its time as a multiple of
+// the memcpy of `bytes` (counter x_memcpy), measured in the same process.
+template <typename Fn>
+void timed_against_memcpy(benchmark::State& state, size_t bytes, Fn frame) {
+    const double copy = memcpy_seconds(bytes);
+    const auto t0 = Clock::now();
+    for (auto _ : state) frame();
+    const double per = std::chrono::duration<double>(Clock::now() - t0).count() / double(state.iterations());
+    state.counters["memcpy_us"] = copy * 1e6;
+    state.counters["frame_us"] = per * 1e6;
+    state.counters["x_memcpy"] = per / copy;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+// The game at its main menu, with the editor tiles in its program folder.
+std::unique_ptr<Sim> menu_sim() {
+    auto sim = std::make_unique<Sim>();
+    sim->run_to(6100);
+    return sim;
+}
+
+// One full play frame over the same state, put back before each frame so
+// every frame does the same work: rules, drawing, a forced re-trace and, with
+// `fading`, the end fade's blend (the level is ending; keys are not read then).
+// Without it, the frame of steady play.
+void play_frames(benchmark::State& state, Sim& sim, bool fading) {
+    GameState& g = sim.g;
+    g.map_changed = TRUE16;
+    if (fading) {
+        g.player_dead = TRUE16;
+        finish_level(sim.f);  // draws the outcome screen into sts, starts the fade
+        g.fade = 200;
+    }
+    const GameState snapshot = g;
+    timed_against_memcpy(state, BACK_BYTES, [&] {
+        g = snapshot;
+        play_frame(sim.f);
+        benchmark::DoNotOptimize(sim.f.surf[S_BACK].pixels.data());
+    });
+    if (!sim.f.io.boxes.empty()) state.SkipWithError("the frame showed a message box");
+}
+
+// The built-in level whose frames cost the most (a few frames of each are
+// timed once); -1 when there is none.
+int heaviest_builtin_level() {
+    static int chosen = [] {
+        int best = -1;
+        double best_time = 0;
+        std::vector<uint8_t> bytes;
+        for (int level = 0; level < LEVEL_COUNT; ++level) {
+            if (!custom_resource(101 + level, bytes)) continue;
+            auto sim = menu_sim();
+            sim->g.lev_no = static_cast<int16_t>(level);
+            load_level(sim->f, "", static_cast<int16_t>(level));
+            set_game_mode(sim->f, MODE_PLAY);
+            sim->g.map_changed = TRUE16;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < 50; ++i) {
+                sim->g.map_changed = TRUE16;
+                play_frame(sim->f);
+            }
+            const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (best < 0 || t > best_time) best = level, best_time = t;
+        }
+        return best;
+    }();
+    return chosen;
+}
+
+void BM_PlayFrame_Builtin(benchmark::State& state) {
+    const int level = heaviest_builtin_level();
+    if (level < 0) {
+        state.SkipWithError("no built-in level");
+        return;
+    }
+    auto sim = menu_sim();
+    sim->g.lev_no = static_cast<int16_t>(level);
+    load_level(sim->f, "", static_cast<int16_t>(level));
+    set_game_mode(sim->f, MODE_PLAY);
+    state.SetLabel("level " + std::to_string(level) + (state.range(0) ? ", end fade" : ", play"));
+    play_frames(state, *sim, state.range(0) != 0);
+}
+BENCHMARK(BM_PlayFrame_Builtin)->Arg(1)->Arg(0);
+
+void BM_PlayFrame_StressMap(benchmark::State& state) {
+    auto sim = menu_sim();
+    load_stress_map(sim->f);
+    state.SetLabel(std::string("35 x 35 lasers, mirrors, fire") + (state.range(0) ? ", end fade" : ", play"));
+    play_frames(state, *sim, state.range(0) != 0);
+}
+BENCHMARK(BM_PlayFrame_StressMap)->Arg(1)->Arg(0);
+
+// The baseline itself, for the record.
+void BM_Memcpy_Back(benchmark::State& state) {
+    std::vector<uint8_t> src(BACK_BYTES, 1), dst(BACK_BYTES);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), BACK_BYTES);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BACK_BYTES));
+}
+BENCHMARK(BM_Memcpy_Back);
+
+// The trace over the stress map in each mode. In play mode the trace sets
+// emitters on fire, so the map is put back before each trace (the copy of
+// the grid is timed too; BM_GridCopy gives its share).
+void BM_TraceBeams_StressMap(benchmark::State& state) {
+    auto sim = menu_sim();
+    load_stress_map(sim->f);
+    const int16_t mode = static_cast<int16_t>(state.range(0));
+    sim->g.game_mode = mode;
+    const Grid original = sim->g.map;
+    for (auto _ : state) {
+        if (mode == MODE_PLAY) sim->g.map = original;
+        trace_beams(sim->f);
+        benchmark::DoNotOptimize(sim->g.map.cells);
+    }
+    int marked = 0;
+    for (int r = 1; r <= STRESS_SIDE; ++r)
+        for (int c = 1; c <= STRESS_SIDE; ++c) marked += sim->g.map.at(r, c).beam > 0;
+    state.counters["marked_cells"] = marked;
+    state.SetLabel(mode == MODE_PLAY ? "play" : mode == MODE_EDITOR ? "editor" : "menu");
+}
+BENCHMARK(BM_TraceBeams_StressMap)->Arg(MODE_MENU)->Arg(MODE_PLAY)->Arg(MODE_EDITOR);
+
+void BM_GridCopy(benchmark::State& state) {
+    auto sim = menu_sim();
+    load_stress_map(sim->f);
+    const Grid original = sim->g.map;
+    for (auto _ : state) {
+        sim->g.map = original;
+        benchmark::DoNotOptimize(sim->g.map.cells);
+    }
+}
+BENCHMARK(BM_GridCopy);
+
+void BM_BuildLedFont(benchmark::State& state) {
+    auto sim = menu_sim();
+    Form1& f = sim->f;
+    for (auto _ : state) {
+        build_led_font(f, f.surf[S_ILED], f.surf[S_IFONT]);
+        benchmark::DoNotOptimize(f.surf[S_LLDFONT].pixels.data());
+    }
+    state.counters["font_px"] = double(f.surf[S_LLDFONT].pixels.size());
+}
+BENCHMARK(BM_BuildLedFont)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the first menu frame: the window record built with every
+// picture, the load step (editor tiles read from files, the LED font), and
+// time advanced until the first frame has run.
+void BM_Startup_ToFirstFrame(benchmark::State& state) {
+    Sim folder(false);  // only its program folder is used
+    for (auto _ : state) {
+        auto f = std::make_unique<Form1>();
+        form_create(*f, folder.folder.string());
+        on_load(*f);
+        while (f->frame_count == 0 && !f->io.ended) advance(*f, next_due(*f));
+        benchmark::DoNotOptimize(f->surf[S_FORM].pixels.data());
+        if (!f->io.boxes.empty()) state.SkipWithError("start-up showed a message box");
+    }
+}
+BENCHMARK(BM_Startup_ToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
