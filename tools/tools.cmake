@@ -29,7 +29,7 @@ target_link_libraries(zorkin_replay PUBLIC zorkin_game)
 add_executable(zorkin-level tools/zorkin_level.cpp)
 target_link_libraries(zorkin-level PRIVATE zorkin_replay)
 
-if(ZORKIN_TESTS)
+if(ZORKIN_TESTS AND NOT ZORKIN_FUZZ)
   # The level tool's command-line behaviour, run as a script against the built tool.
   enable_testing()
   add_test(NAME zorkin_level_cli
