@@ -233,6 +233,24 @@ void set_game_mode(Form1& f, int16_t mode) {
 
 // ---- the play frame ----------------------------------------------------------------
 
+void play_rules(Form1& f, bool draw) {
+    GameState& g = f.g;
+    if (g.level_over == 0) play_input(f);
+    scroll_animate(f);
+    camera_follow(f);
+    walk_and_push(f);
+    push_animate(f);
+    hero_animate(f);
+    update_cells(f);
+    if (draw) draw_play_field(f);
+    if (g.map_changed == -1 && g.retrace == -1) {
+        g.map_changed = 0;
+        g.retrace = 0;
+        trace_beams(f);
+    }
+    if (g.level_over == 0) end_tests(f);
+}
+
 void play_frame(Form1& f) {
     GameState& g = f.g;
     clear(f.surf[S_BACK]);
@@ -251,20 +269,7 @@ void play_frame(Form1& f) {
             hide(f.surf[S_LISTA_H]);
             g.clock_on = 0;
         }
-        if (g.level_over == 0) play_input(f);
-        scroll_animate(f);
-        camera_follow(f);
-        walk_and_push(f);
-        push_animate(f);
-        hero_animate(f);
-        update_cells(f);
-        draw_play_field(f);
-        if (g.map_changed == -1 && g.retrace == -1) {
-            g.map_changed = 0;
-            g.retrace = 0;
-            trace_beams(f);
-        }
-        if (g.level_over == 0) end_tests(f);
+        play_rules(f, true);
         if (g.level_over == -1) end_fade(f);
         present(f.surf[S_BACK]);
     } catch (const IndexError&) {

@@ -32,6 +32,9 @@ int64_t next_due(const Form1& f);
 void timer2_tick(Form1& f);  // the one-second clock
 void set_game_mode(Form1& f, int16_t mode);
 void play_frame(Form1& f);
+// Stages 6 to 15 of a play frame: input, movement, cells, the drawing (when
+// `draw`), the re-trace and the end tests. The solver runs them without drawing.
+void play_rules(Form1& f, bool draw);
 void report_progress(Form1& f, int16_t percent);
 void draw_close_button(Form1& f);
 

@@ -70,24 +70,11 @@ int vk_of(char key) {
     }
 }
 
-// The stages of a play frame that decide the game, in their order, without
-// the drawing, the pause key and the frame loop: the solver's fast frame.
+// The stages of a play frame that decide the game, without the drawing, the
+// pause key and the frame loop: the solver's fast frame.
 void logic_frame(Form1& f) {
-    GameState& g = f.g;
-    g.retrace = -1;
-    if (g.level_over == 0) play_input(f);
-    scroll_animate(f);
-    camera_follow(f);
-    walk_and_push(f);
-    push_animate(f);
-    hero_animate(f);
-    update_cells(f);
-    if (g.map_changed == -1 && g.retrace == -1) {
-        g.map_changed = 0;
-        g.retrace = 0;
-        trace_beams(f);
-    }
-    if (g.level_over == 0) end_tests(f);
+    f.g.retrace = -1;
+    play_rules(f, false);
 }
 
 // Runs the frame loop until one more frame has run; false when no frame will
