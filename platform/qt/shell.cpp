@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -294,6 +295,8 @@ void Shell::window_closed() {
 void Shell::build() {
     surface_widgets_.assign(SURFACE_COUNT, nullptr);
     cursors_.assign(SURFACE_COUNT, -1);
+    shown_pixels_.assign(SURFACE_COUNT, {});
+    shown_texts_.assign(CONTROL_COUNT, std::string(1, '\1'));  // no text yet: the first sync sets every one
     // Surfaces in stacking order: a widget created later lies above.
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         const Surface& s = form.surf[id];
@@ -386,7 +389,7 @@ void Shell::build() {
 void Shell::paint_surface(QWidget* w, int id) {
     const Surface& s = form.surf[id];
     QPainter p(w);
-    p.fillRect(w->rect(), qcolour(s.back_colour));
+    if (s.width < w->width() || s.height < w->height()) p.fillRect(w->rect(), qcolour(s.back_colour));
     if (s.width > 0 && s.height > 0) p.drawImage(0, 0, image_of(s));
     if (exit_after_first_frame && !first_frame_painted) {
         first_frame_painted = true;
@@ -473,11 +476,38 @@ void Shell::show_boxes() {
     }
 }
 
+// The part of a surface that differs from what the window last showed of it
+// (and remembers the new picture); empty when nothing changed.
+QRect Shell::changed_rect(int id) {
+    const Surface& s = form.surf[id];
+    std::vector<uint32_t>& shown = shown_pixels_[id];
+    if (shown.size() != s.pixels.size()) {
+        shown = s.pixels;
+        return QRect(0, 0, s.width, s.height);
+    }
+    int top = -1, bottom = -1, left = s.width, right = -1;
+    for (int y = 0; y < s.height; ++y) {
+        const uint32_t* now = s.row(y);
+        uint32_t* was = shown.data() + static_cast<size_t>(y) * s.width;
+        if (std::memcmp(now, was, s.width * sizeof(uint32_t)) == 0) continue;
+        int l = 0, r = s.width - 1;
+        while (now[l] == was[l]) ++l;
+        while (now[r] == was[r]) --r;
+        left = std::min(left, l);
+        right = std::max(right, r);
+        if (top < 0) top = y;
+        bottom = y;
+        std::memcpy(was, now, s.width * sizeof(uint32_t));
+    }
+    return top < 0 ? QRect() : QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
 void Shell::sync() {
     syncing_ = true;
     if (form.surf[S_FORM].presented != form_painted_) {
         form_painted_ = form.surf[S_FORM].presented;
-        update();
+        QRect r = changed_rect(S_FORM);  // the menu logo is drawn anew every frame, mostly unchanged
+        if (!r.isEmpty()) update(r);
     }
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         auto* w = static_cast<SurfaceWidget*>(surface_widgets_[id]);
@@ -487,7 +517,12 @@ void Shell::sync() {
         if (w->isVisibleTo(w->parentWidget()) != s.visible) w->setVisible(s.visible);
         if (w->painted != s.presented) {
             w->painted = s.presented;
-            w->update();
+            if (id == S_BACK) {  // redrawn every frame: pass on only what changed
+                QRect r = changed_rect(id);
+                if (!r.isEmpty()) w->update(r);
+            } else {
+                w->update();
+            }
         }
         if (cursors_[id] != s.cursor) {
             cursors_[id] = s.cursor;
@@ -513,6 +548,9 @@ void Shell::sync() {
         if (w->geometry() != QRect(c.left, c.top, c.width, c.height)) w->setGeometry(c.left, c.top, c.width, c.height);
         if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
         if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+        // A text box is compared with what it shows: typing changes that without the game.
+        if ((c.kind == CK_LABEL || c.kind == CK_BUTTON) && shown_texts_[id] == c.text) continue;
+        shown_texts_[id] = c.text;
         QString text = QString::fromStdString(c.text);
         switch (c.kind) {
             case CK_LABEL:

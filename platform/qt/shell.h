@@ -99,6 +99,11 @@ private:
     std::vector<QWidget*> surface_widgets_;
     std::vector<QWidget*> control_widgets_;
     std::vector<int> cursors_;
+    // What the window last showed of the two surfaces redrawn every frame, and
+    // the control texts last handed to Qt: only changes are passed on.
+    std::vector<std::vector<uint32_t>> shown_pixels_;
+    std::vector<std::string> shown_texts_;
+    QRect changed_rect(int id);
     size_t boxes_shown_ = 0;
     uint32_t form_painted_ = ~0u;
     bool syncing_ = false;
