@@ -101,13 +101,15 @@ struct OrOp {
 };
 struct BlendOp {
     uint32_t a;
+    // (source * a + destination * (255 - a)) / 255 per channel, red and blue
+    // side by side in one word; x / 255 is (x + 1 + (x >> 8)) >> 8 for x up to 255 * 255.
     static uint32_t mix(uint32_t s, uint32_t d, uint32_t a) {
-        uint32_t out = 0xFF000000u;
-        for (int shift = 0; shift < 24; shift += 8) {
-            uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-            out |= ((sc * a + dc * (255 - a)) / 255) << shift;
-        }
-        return out;
+        const uint32_t b = 255 - a;
+        uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * b;
+        uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * b;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = (g + 1 + (g >> 8)) >> 8;
+        return 0xFF000000u | rb | (g << 8);
     }
     void span(uint32_t* d, uint32_t* e, const uint32_t* s) const {
         for (; d < e; ++d, ++s) *d = mix(*s, *d, a);
