@@ -7,56 +7,16 @@
 
 #include "app/keys.h"
 #include "rules/rules.h"
+#include "tests/grid_fixture.h"
 #include "tests/sim.h"
 
 namespace {
-
-// '#' wall, '.' floor, 'S' stone, 'L' laser, 'F' flag, '@' the hero on floor;
-// rows from row 1. The camera rests on whole cells.
-void lay_out(Sim& sim, const std::vector<std::string>& rows, int cam_x, int cam_y) {
-    GameState& g = sim.g;
-    g.map_h = static_cast<int16_t>(rows.size());
-    g.map_w = static_cast<int32_t>(rows[0].size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            Cell& cell = g.map.at(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
-            cell = Cell{};
-            cell.dir = 1;
-            switch (rows[r][c]) {
-                case '#': cell.kind = KIND_WALL; break;
-                case 'S': cell.kind = KIND_STONE; break;
-                case 'L': cell.kind = KIND_LASER; break;
-                case 'F': cell.kind = KIND_FLAG; break;
-                case '@':
-                    g.player_x = static_cast<int32_t>(c) + 1;
-                    g.player_y = static_cast<int32_t>(r) + 1;
-                    break;
-                default: break;
-            }
-        }
-    }
-    g.cam_x = cam_x;
-    g.cam_y = cam_y;
-    g.cam_px = 64 * cam_x;
-    g.cam_py = 52 * cam_y;
-    set_game_mode(sim.f, MODE_PLAY);
-    ASSERT_EQ(g.game_mode, MODE_PLAY);
-}
-
-std::vector<std::string> room(int w, int h, int x, int y) {
-    std::vector<std::string> rows(h, std::string(w, '.'));
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c)
-            if (r == 0 || c == 0 || r == h - 1 || c == w - 1) rows[r][c] = '#';
-    rows[y - 1][x - 1] = '@';
-    return rows;
-}
 
 // Built-in level 0 as its level data give it: 10 x 10, start camera column 0
 // and row 2, the hero at column 6, row 8.
 void lay_out_level0(Sim& sim) {
     lay_out(sim,
-            {"##########", "#...F....#", "#........#", "#.......S#", "#.......L#", "#...S....#", "#........#",
+            {"##########", "#...F....#", "#........#", "#.......S#", "#.......<#", "#...S....#", "#........#",
              "#....@...#", "#........#", "##########"},
             -1, -3);
 }
