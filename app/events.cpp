@@ -56,7 +56,7 @@ void menu_click(Form1& f, int control) {
         case C_LABEL4: show(s[S_MENU2]); hide(s[S_MENU0]); break;
         case C_LABEL8:
             show(s[S_NACITAM]);
-            op_copy(s[S_NACITAM], 0, 32, 640, 416, s[S_CREDITS], 0, 0);
+            copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);
             present(s[S_NACITAM]);
             g.credits_open = -1;
             break;

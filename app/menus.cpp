@@ -2,6 +2,7 @@
 
 #include "app/form.h"
 #include "app/frame_loop.h"
+#include "assets/resources.h"
 
 // Level passwords, one per level; slots 19..32 stay empty.
 static const char* const LEVEL_PASSWORDS[LEVEL_COUNT] = {
@@ -21,9 +22,22 @@ void start_slideshow(Form1& f, int32_t kind) {
     show(f.surf[S_NACITAM]);
 }
 
-static void show_picture(Form1& f, int picture) {
-    op_copy(f.surf[S_NACITAM], 0, 32, 640, 416, f.surf[picture], 0, 0);
+bool is_still(int id) { return id >= S_PWIN && id <= S_ENDK; }
+
+void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
+    Surface& still = f.surf[id];
+    const bool unpack = still.pixels.empty();
+    Picture p;
+    // A picture the program lacks copies as black, as a blank surface would.
+    if (unpack && stored_picture(still.name, p)) give_picture(still, p);
+    op_copy(dst, x, y, 640, 416, still, 0, 0);
+    if (unpack) {
+        still.width = still.height = 0;
+        std::vector<uint32_t>().swap(still.pixels);
+    }
 }
+
+static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }
 
 void timer3_tick(Form1& f) {
     GameState& g = f.g;

@@ -88,6 +88,10 @@ void create_surfaces(Form1& f) {
 #undef ZORKIN_STORED
     };
     for (const Stored& st : stored) {
+        if (is_still(st.id)) {  // unpacked only while copied (copy_still)
+            surface(f, st.id, st.name, OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
+            continue;
+        }
         if (f.surf[st.id].name.empty()) surface(f, st.id, st.name, OFF, 0, 0, st.width, st.height, COLOUR_BLACK, false);
         Picture p;
         if (stored_picture(st.name, p)) give_picture(f.surf[st.id], p);

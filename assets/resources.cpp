@@ -2,13 +2,18 @@
 
 #include "assets/pak.h"
 
+#include <zlib.h>
+
+#include <utility>
+
 // The two packs, linked in by resources.S.
 extern "C" const uint8_t zorkin_pictures_pak[];
 extern "C" const uint8_t zorkin_pictures_pak_end[];
 extern "C" const uint8_t zorkin_levels_pak[];
 extern "C" const uint8_t zorkin_levels_pak_end[];
 
-// A stored picture: u32 width, u32 height, then 0xffRRGGBB pixels row by row.
+// A stored picture: u32 width, u32 height, then its 0xffRRGGBB pixels row by
+// row, deflated (zlib); anything that does not inflate to exactly that size is refused.
 bool stored_picture(const std::string& name, Picture& out) {
     const uint8_t* bytes = nullptr;
     size_t len = 0;
@@ -17,11 +22,15 @@ bool stored_picture(const std::string& name, Picture& out) {
     uint32_t w, h;
     std::memcpy(&w, bytes, 4);
     std::memcpy(&h, bytes + 4, 4);
-    if (w > 4096 || h > 4096 || len != 8 + size_t(w) * h * 4) return false;
+    if (w > 4096 || h > 4096) return false;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    uLongf size = pixels.size() * 4;
+    if (uncompress(reinterpret_cast<Bytef*>(pixels.data()), &size, bytes + 8, len - 8) != Z_OK ||
+        size != pixels.size() * 4)
+        return false;
     out.width = static_cast<int32_t>(w);
     out.height = static_cast<int32_t>(h);
-    out.pixels.resize(size_t(w) * h);
-    std::memcpy(out.pixels.data(), bytes + 8, size_t(w) * h * 4);
+    out.pixels = std::move(pixels);
     return true;
 }
 

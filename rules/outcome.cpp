@@ -102,7 +102,7 @@ void finish_level(Form1& f) {
     GameState& g = f.g;
     g.clock_on = 0;
     if (g.player_dead == -1) {
-        blit_copy(f.surf[S_STS], f.surf[S_PDEAD], 0, 0, 640, 416, 0, 0);
+        copy_still(f, f.surf[S_STS], 0, 0, S_PDEAD);
         f.ctl[C_LABEL14].visible = false;
         f.ctl[C_LABEL25].visible = false;
         f.ctl[C_LABEL20].text = "Neúspěch";
@@ -114,7 +114,7 @@ void finish_level(Form1& f) {
         timer_enable(f, f.timer1, false);
         timer_enable(f, f.timer2, false);
     } else {
-        blit_copy(f.surf[S_STS], f.surf[S_PWIN], 0, 0, 640, 416, 0, 0);
+        copy_still(f, f.surf[S_STS], 0, 0, S_PWIN);
         f.ctl[C_LABEL14].visible = true;
         f.ctl[C_LABEL20].text = "Úspěch";
         g.fade = 250;

@@ -1,7 +1,7 @@
 # Sourced by scripts/play and scripts/test: installs the Debian packages the
 # build needs when they are missing (as root), or says how to.
 ZORKIN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-                 libgif-dev xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream)
+                 libgif-dev zlib1g-dev xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream)
 
 zorkin_install_missing() {
     local missing=() p

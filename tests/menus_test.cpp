@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/keys.h"
+#include "assets/resources.h"
 #include "rules/rules.h"
 #include "tests/sim.h"
 
@@ -17,9 +18,13 @@ bool same_image(const Surface& a, int ax, int ay, const Surface& b, int bx, int 
     return true;
 }
 
-// nacitam shows `picture` in its 640 x 416 middle band.
+// nacitam shows still `picture`, as the program stores it, in its 640 x 416 middle band.
 bool shows(const Sim& sim, int picture) {
-    return same_image(sim.f.surf[S_NACITAM], 0, 32, sim.f.surf[picture], 0, 0, 640, 416);
+    Picture p;
+    if (!stored_picture(sim.f.surf[picture].name, p)) return false;
+    Surface stored;
+    give_picture(stored, p);
+    return same_image(sim.f.surf[S_NACITAM], 0, 32, stored, 0, 0, 640, 416);
 }
 
 // Walks one step per letter: holds the arrow until the step ends (or is
@@ -131,6 +136,8 @@ TEST(Menus, NewGameShowsTheStoryForFifteenSecondsThenPlaysLevelZero) {
     const int64_t t0 = sim.now();
     sim.run_to(t0 + 1);
     EXPECT_TRUE(shows(sim, S_STORY));
+    // Shown stills go back to their packed form: none holds pixels once copied.
+    for (int id = S_PWIN; id <= S_ENDK; ++id) EXPECT_TRUE(sim.f.surf[id].pixels.empty()) << sim.f.surf[id].name;
     on_surface_click(sim.f, S_NACITAM, 1, 1);
     sim.run_to(t0 + 15000);
     EXPECT_EQ(sim.g.game_mode, MODE_MENU);

@@ -34,6 +34,8 @@ struct Level {
         // Black sprite sheets keep the play view black under the fade, so
         // back's pixels show the blend's opacity.
         for (int id = S_GFX_BACK; id <= S_MASK_ZOR; ++id) fill(f.surf[id], COLOUR_BLACK);
+        // Outcome stills that hold pixels are used as they are.
+        for (int id : {S_PDEAD, S_PWIN}) resize(f.surf[id], 640, 416);
         fill(f.surf[S_PDEAD], DEAD_COLOUR);
         fill(f.surf[S_PWIN], WIN_COLOUR);
         // A font whose every pixel differs, so a wrong character or place shows.

@@ -3,7 +3,7 @@
 file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.cpp)
 add_executable(zorkin-art ${ART_SOURCES})
 target_include_directories(zorkin-art PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(zorkin-art PRIVATE Qt6::Gui GIF::GIF)
+target_link_libraries(zorkin-art PRIVATE Qt6::Gui GIF::GIF ZLIB::ZLIB)
 
 set(PICTURES_PAK ${CMAKE_BINARY_DIR}/art/pictures.pak)
 # The icon sizes drawn by icon.cpp (ICON_SIZES there), for the window and the desktop.

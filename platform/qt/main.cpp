@@ -1,6 +1,7 @@
 // Zorkin: the window and its event loop around the game.
 #include <QApplication>
 #include <QIcon>
+#include <malloc.h>
 
 #include "app/events.h"
 #include "app/form.h"
@@ -28,6 +29,10 @@ QIcon program_icon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures live in buffers of a quarter to one megabyte, some only while
+    // shown: give each its own mapping, so a freed one goes back to the system
+    // at once instead of leaving a hole in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // A device pixel ratio of 1.5 would smear the pixel art: only whole ratios.
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     QApplication app(argc, argv);
