@@ -253,7 +253,7 @@ void play_rules(Form1& f, bool draw) {
 
 void play_frame(Form1& f) {
     GameState& g = f.g;
-    clear(f.surf[S_BACK]);
+    f.view.changed = Part{};
     if (g.lev_no >= 0 && g.lev_no <= 4) g.lev_group = 0;
     else if (g.lev_no >= 5 && g.lev_no <= 9) g.lev_group = 1;
     else if (g.lev_no >= 10 && g.lev_no <= 14) g.lev_group = 2;
@@ -270,8 +270,13 @@ void play_frame(Form1& f) {
             g.clock_on = 0;
         }
         play_rules(f, true);
-        if (g.level_over == -1) end_fade(f);
-        present(f.surf[S_BACK]);
+        const Part& drawn = f.view.changed;
+        if (g.level_over == -1) {
+            end_fade(f);
+            present(f.surf[S_BACK]);
+        } else if (drawn.w > 0) {
+            present_part(f.surf[S_BACK], drawn.x, drawn.y, drawn.w, drawn.h);
+        }
     } catch (const IndexError&) {
         show_error(f, TEXT_DAMAGED_DATA, "chyba", true);
     } catch (const std::exception&) {

@@ -62,9 +62,9 @@ std::unique_ptr<Sim> menu_sim() {
 }
 
 // One full play frame over the same state, put back before each frame so
-// every frame does the same work: rules, drawing, a forced re-trace and, with
-// `fading`, the end fade's blend (the level is ending; keys are not read then).
-// Without it, the frame of steady play.
+// every frame does the same work: rules, drawing the whole view (as after the
+// camera moved), a forced re-trace and, with `fading`, the end fade's blend
+// (the level is ending; keys are not read then). Without it, the frame of play.
 void play_frames(benchmark::State& state, Sim& sim, bool fading) {
     GameState& g = sim.g;
     g.map_changed = TRUE16;
@@ -76,6 +76,7 @@ void play_frames(benchmark::State& state, Sim& sim, bool fading) {
     const GameState snapshot = g;
     timed_against_memcpy(state, BACK_BYTES, [&] {
         g = snapshot;
+        sim.f.view.valid = false;
         play_frame(sim.f);
         benchmark::DoNotOptimize(sim.f.surf[S_BACK].pixels.data());
     });
@@ -99,6 +100,7 @@ int heaviest_builtin_level() {
             const auto t0 = Clock::now();
             for (int i = 0; i < 50; ++i) {
                 sim->g.map_changed = TRUE16;
+                sim->f.view.valid = false;
                 play_frame(sim->f);
             }
             const double t = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -131,6 +133,21 @@ void BM_PlayFrame_StressMap(benchmark::State& state) {
     play_frames(state, *sim, state.range(0) != 0);
 }
 BENCHMARK(BM_PlayFrame_StressMap)->Arg(1)->Arg(0);
+
+// Frames one after another while the hero stands in level 0, as scripts/measure
+// plays it: the view is drawn only where the flag waves, every fourth frame.
+void BM_PlayFrame_Standing(benchmark::State& state) {
+    auto sim = menu_sim();
+    sim->g.lev_no = 0;
+    load_level(sim->f, "", 0);
+    set_game_mode(sim->f, MODE_PLAY);
+    timed_against_memcpy(state, BACK_BYTES, [&] {
+        play_frame(sim->f);
+        benchmark::DoNotOptimize(sim->f.surf[S_BACK].pixels.data());
+    });
+    if (!sim->f.io.boxes.empty() || sim->g.level_over != 0) state.SkipWithError("the level did not stay in play");
+}
+BENCHMARK(BM_PlayFrame_Standing);
 
 // The baseline itself, for the record.
 void BM_Memcpy_Back(benchmark::State& state) {

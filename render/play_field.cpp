@@ -1,6 +1,8 @@
 #include "render/play_field.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -81,8 +83,77 @@ void draw_hero_group(Form1& f) {
 
 }  // namespace
 
+namespace {
+
+ViewKey view_key(const Form1& f, int64_t r0, int64_t r1, int64_t c0, int64_t c1,
+                 const std::function<const Cell&(int64_t, int64_t)>& at) {
+    const GameState& g = f.g;
+    ViewKey k;
+    k.r0 = r0, k.r1 = r1, k.c0 = c0, k.c1 = c1;
+    k.cam_px = g.cam_px, k.cam_py = g.cam_py, k.lev_group = g.lev_group;
+    k.hero_x = px32(int64_t(g.player_px) + g.cam_px), k.hero_y = px32(int64_t(g.player_py) + g.cam_py);
+    k.hero_frame = g.player_frame, k.hero_facing = g.player_facing;
+    k.hero_row = static_cast<int16_t>(g.player_y < r1 ? g.player_y : r1);
+    k.push_dir = g.push_dir;
+    if (g.push_dir != 0) {
+        k.push_kind = g.push_kind, k.push_cell_dir = g.push_cell_dir;
+        k.push_x = px32(int64_t(g.push_px) + g.cam_px), k.push_y = px32(int64_t(g.push_py) + g.cam_py);
+    }
+    for (int id = S_GFX_BACK; id <= S_MASK_ZOR; ++id) k.sheet_writes += f.surf[id].writes;
+    for (int64_t r = r0; r <= r1; ++r)
+        for (int64_t c = c0; c <= c1; ++c) {
+            const Cell& cell = at(r, c);
+            ViewCell& v = k.cells[r - r0][c - c0];
+            v = {cell.kind, cell.goal, cell.dir, cell.frame, cell.beam, false};
+            if (cell.beam > 0) v.under_emitter = at(r - 1, c).kind == KIND_LASER;
+        }
+    return k;
+}
+
+// Grows `part` to take in the rectangle (x, y, w, h).
+void take_in(Part& part, int64_t x, int64_t y, int64_t w, int64_t h) {
+    if (part.w == 0) {
+        part = {0, px32(x), px32(y), px32(w), px32(h)};
+        return;
+    }
+    const int64_t x0 = std::min<int64_t>(part.x, x), y0 = std::min<int64_t>(part.y, y);
+    const int64_t x1 = std::max<int64_t>(int64_t(part.x) + part.w, x + w);
+    const int64_t y1 = std::max<int64_t>(int64_t(part.y) + part.h, y + h);
+    part = {0, px32(x0), px32(y0), px32(x1 - x0), px32(y1 - y0)};
+}
+
+// Every drawing of a square stays inside (x, y, 64, 90) of its top-left
+// corner: the floor lies 28 px lower and 52 high, sprites are at most 90 high.
+constexpr int32_t REACH_W = 64, REACH_H = 90;
+
+// The part of the view that differs between two keys; all of it when the
+// camera or the squares in sight moved.
+Part changes(const ViewKey& was, const ViewKey& now, const Surface& back) {
+    Part part;
+    if (was.r0 != now.r0 || was.r1 != now.r1 || was.c0 != now.c0 || was.c1 != now.c1 || was.cam_px != now.cam_px ||
+        was.cam_py != now.cam_py || was.lev_group != now.lev_group || was.sheet_writes != now.sheet_writes)
+        return {0, 0, 0, back.width, back.height};
+    for (int64_t r = now.r0; r <= now.r1; ++r)
+        for (int64_t c = now.c0; c <= now.c1; ++c)
+            if (!(was.cells[r - now.r0][c - now.c0] == now.cells[r - now.r0][c - now.c0]))
+                take_in(part, 64 * c + now.cam_px, 52 * r + now.cam_py, REACH_W, REACH_H);
+    if (was.hero_x != now.hero_x || was.hero_y != now.hero_y || was.hero_frame != now.hero_frame ||
+        was.hero_facing != now.hero_facing || was.hero_row != now.hero_row || was.push_dir != now.push_dir ||
+        was.push_kind != now.push_kind || was.push_cell_dir != now.push_cell_dir || was.push_x != now.push_x ||
+        was.push_y != now.push_y) {
+        for (const ViewKey* k : {&was, &now}) {
+            take_in(part, k->hero_x, k->hero_y, REACH_W, REACH_H);
+            if (k->push_dir != 0) take_in(part, k->push_x, k->push_y, REACH_W, REACH_H);
+        }
+    }
+    return part;
+}
+
+}  // namespace
+
 // Rows top to bottom, columns left to right: nearer rows cover the ones
-// behind, and the hero stands between the rows at his own row.
+// behind, and the hero stands between the rows at his own row. Only the part
+// that changed since the picture back holds is cleared and drawn again.
 void draw_play_field(Form1& f) {
     const GameState& g = f.g;
     Surface& back = f.surf[S_BACK];
@@ -96,6 +167,19 @@ void draw_play_field(Form1& f) {
     };
     auto X = [&](int64_t c) { return px32(64 * c + g.cam_px); };
     auto Y = [&](int64_t r) { return px32(52 * r + g.cam_py); };
+
+    PlayView& view = f.view;
+    const ViewKey key = view_key(f, r0, r1, c0, c1, at);
+    view.changed = view.valid && view.back_writes == back.writes ? changes(view.key, key, back)
+                                                                 : Part{0, 0, 0, back.width, back.height};
+    if (view.changed.w == 0) return;
+    view.valid = false;  // until the drawing below is whole
+    set_clip(back, view.changed.x, view.changed.y, view.changed.w, view.changed.h);
+    struct Unclip {
+        Surface& s;
+        ~Unclip() { clear_clip(s); }
+    } unclip{back};
+    clear(back);
 
     for (int64_t r = r0; r <= r1; ++r)
         for (int64_t c = c0; c <= c1; ++c) {
@@ -124,9 +208,12 @@ void draw_play_field(Form1& f) {
                     blit_masked(back, f.surf[S_GFX_LASERL], f.surf[S_MASK_LASERL], x, y, 64, 52, sx, 0);
             }
         }
+    view.key = key;
+    view.back_writes = back.writes;
+    view.valid = true;
 }
 
 void draw_menu_logo(Form1& f) {
     op_copy(f.surf[S_FORM], 260, 85, 120, 42, f.surf[S_PVORN], 0, 0);
-    present(f.surf[S_FORM]);
+    present_part(f.surf[S_FORM], 260, 85, 120, 42);
 }

@@ -1,7 +1,42 @@
 // The play view and the menu logo.
 #pragma once
+#include <cstdint>
+
+#include "render/surface.h"
 
 struct Form1;
 
+// What decides the picture of one square of the view.
+struct ViewCell {
+    int16_t kind = 0, goal = 0, dir = 0, frame = 0, beam = 0;
+    bool under_emitter = false;  // the beam starts lower under an emitter
+    bool operator==(const ViewCell&) const = default;
+};
+
+// What decides the whole play view: the squares in sight, the camera and the
+// hero with what he pushes.
+struct ViewKey {
+    static constexpr int ROWS = 11, COLUMNS = 12;  // the most draw_play_field looks at
+    int64_t r0 = 0, r1 = -1, c0 = 0, c1 = -1;
+    int32_t cam_px = 0, cam_py = 0;
+    int16_t lev_group = 0;
+    int32_t hero_x = 0, hero_y = 0;  // on screen
+    int16_t hero_frame = 0, hero_facing = 0, hero_row = 0;
+    int16_t push_dir = 0, push_kind = 0, push_cell_dir = 0;
+    int32_t push_x = 0, push_y = 0;  // on screen
+    uint64_t sheet_writes = 0;       // of the sprite sheets drawn from
+    ViewCell cells[ROWS][COLUMNS];
+};
+
+// The key of the picture `back` holds, so a frame redraws only what changed.
+struct PlayView {
+    bool valid = false;
+    uint32_t back_writes = 0;  // back's count right after that picture was drawn
+    ViewKey key;
+    Part changed;  // what the last draw_play_field changed; w == 0 when nothing
+};
+
+// Draws the play view into back, only the part whose squares, camera or hero
+// changed since the last call (f.view.changed says which).
 void draw_play_field(Form1& f);
 void draw_menu_logo(Form1& f);

@@ -12,15 +12,77 @@ void make_surface(Surface& s, const char* name, int32_t width, int32_t height, u
     resize(s, width, height);
 }
 
-void clear(Surface& s) { std::fill(s.pixels.begin(), s.pixels.end(), to_pixel(s.back_colour)); }
+namespace {
 
-void present(Surface& s) {
-    if (s.visible) ++s.presented;
+// The part [x0, x1) x [y0, y1) of the rectangle that lies in the image and its clip; empty when x0 >= x1 or y0 >= y1.
+struct Span {
+    int64_t x0, y0, x1, y1;
+};
+Span clipped(const Surface& s, int64_t x, int64_t y, int64_t w, int64_t h) {
+    return {std::max<int64_t>({x, 0, s.clip_x0}), std::max<int64_t>({y, 0, s.clip_y0}),
+            std::min<int64_t>({x + w, s.width, s.clip_x1}), std::min<int64_t>({y + h, s.height, s.clip_y1})};
 }
 
+void record(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
+    ++s.presented;
+    s.recent[s.presented % RECENT_PARTS] = {s.presented, x, y, w, h};
+}
+
+}  // namespace
+
+void clear(Surface& s) {
+    ++s.writes;
+    const Span c = clipped(s, 0, 0, s.width, s.height);
+    for (int64_t y = c.y0; y < c.y1; ++y)
+        std::fill(s.row(static_cast<int32_t>(y)) + c.x0, s.row(static_cast<int32_t>(y)) + c.x1, to_pixel(s.back_colour));
+}
+
+void present(Surface& s) { present_part(s, 0, 0, s.width, s.height); }
+
+void present_part(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (s.visible) record(s, x, y, w, h);
+}
+
+bool presented_since(const Surface& s, uint32_t shown, Part& part) {
+    part = Part{s.presented};  // nothing to repaint
+    const uint32_t behind = s.presented - shown;
+    if (behind == 0) return true;
+    if (behind > RECENT_PARTS) return false;
+    int64_t x0 = s.width, y0 = s.height, x1 = 0, y1 = 0;
+    for (uint32_t k = shown + 1; k != s.presented + 1; ++k) {
+        const Part& p = s.recent[k % RECENT_PARTS];
+        if (p.serial != k) return false;
+        if (p.w <= 0 || p.h <= 0) continue;
+        x0 = std::min<int64_t>(x0, p.x);
+        y0 = std::min<int64_t>(y0, p.y);
+        x1 = std::max<int64_t>(x1, int64_t(p.x) + p.w);
+        y1 = std::max<int64_t>(y1, int64_t(p.y) + p.h);
+    }
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, s.width);
+    y1 = std::min<int64_t>(y1, s.height);
+    if (x0 < x1 && y0 < y1) part = Part{s.presented, int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+    return true;
+}
+
+void set_clip(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
+    s.clip_x0 = x;
+    s.clip_y0 = y;
+    s.clip_x1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t(x) + std::max(w, 0), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    s.clip_y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t(y) + std::max(h, 0), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void clear_clip(Surface& s) {
+    s.clip_x0 = s.clip_y0 = 0;
+    s.clip_x1 = s.clip_y1 = std::numeric_limits<int32_t>::max();
+}
+
+// A surface shown anew is painted whole.
 void show(Surface& s) {
-    if (!s.visible) ++s.presented;
+    const bool was = s.visible;
     s.visible = true;
+    if (!was) record(s, 0, 0, s.width, s.height);
 }
 
 void hide(Surface& s) { s.visible = false; }
@@ -34,6 +96,7 @@ void resize(Surface& s, int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == s.width && height == s.height) return;
+    ++s.writes;
     std::vector<uint32_t> px(static_cast<size_t>(width) * height, to_pixel(s.back_colour));
     int32_t cw = std::min(width, s.width), ch = std::min(height, s.height);
     // An empty image has no first pixel to address: nothing to keep.
@@ -46,6 +109,7 @@ void resize(Surface& s, int32_t width, int32_t height) {
 }
 
 void give_picture(Surface& s, const Picture& p) {
+    ++s.writes;
     s.width = p.width;
     s.height = p.height;
     s.pixels = p.pixels;
@@ -56,12 +120,14 @@ namespace {
 
 // One destination row segment [x0, x1) against one source row: where the source
 // row or column lies outside its image the segment reads black (0xff000000).
+// `src` gives the clipping; the op reads its own images at the same row and column.
 template <typename Op>
 void raster(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy,
-            Op op) {
-    int64_t dx0 = std::max<int64_t>(x, 0), dx1 = std::min<int64_t>(int64_t(x) + w, dst.width);
-    int64_t dy0 = std::max<int64_t>(y, 0), dy1 = std::min<int64_t>(int64_t(y) + h, dst.height);
+            const Op& op) {
+    const Span c = clipped(dst, x, y, w, h);
+    const int64_t dx0 = c.x0, dx1 = c.x1, dy0 = c.y0, dy1 = c.y1;
     if (dx0 >= dx1 || dy0 >= dy1) return;
+    ++dst.writes;
     const int64_t offx = int64_t(sx) - x, offy = int64_t(sy) - y;
     // Source columns inside the image map to destination columns [cx0, cx1).
     int64_t cx0 = std::clamp<int64_t>(-offx, dx0, dx1);
@@ -74,48 +140,73 @@ void raster(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surf
             continue;
         }
         // Offset only to the first column inside the source: a pointer before its row would be undefined.
-        const uint32_t* s = src.row(static_cast<int32_t>(syy)) + (cx0 + offx);
+        const size_t at = static_cast<size_t>(syy) * src.width + static_cast<size_t>(cx0 + offx);
         op.black(d + dx0, d + cx0);
-        op.span(d + cx0, d + cx1, s);
+        op.span(d + cx0, d + cx1, at);
         op.black(d + cx1, d + dx1);
     }
 }
 
+// Each op reads its source images from `at`, the index of the first source pixel of the span.
 struct CopyOp {
-    static void span(uint32_t* d, uint32_t* e, const uint32_t* s) { std::memcpy(d, s, (e - d) * sizeof(uint32_t)); }
+    const uint32_t* s;
+    void span(uint32_t* d, uint32_t* e, size_t at) const { std::memcpy(d, s + at, (e - d) * sizeof(uint32_t)); }
     static void black(uint32_t* d, uint32_t* e) { std::fill(d, e, 0xFF000000u); }
 };
 struct AndOp {
-    static void span(uint32_t* d, uint32_t* e, const uint32_t* s) {
-        for (; d < e; ++d, ++s) *d &= *s;
+    const uint32_t* s;
+    void span(uint32_t* d, uint32_t* e, size_t at) const {
+        const uint32_t* p = s + at;
+        for (; d < e; ++d, ++p) *d &= *p;
     }
     static void black(uint32_t* d, uint32_t* e) {
         for (; d < e; ++d) *d &= 0xFF000000u;
     }
 };
 struct OrOp {
-    static void span(uint32_t* d, uint32_t* e, const uint32_t* s) {
-        for (; d < e; ++d, ++s) *d |= *s;
+    const uint32_t* s;
+    void span(uint32_t* d, uint32_t* e, size_t at) const {
+        const uint32_t* p = s + at;
+        for (; d < e; ++d, ++p) *d |= *p;
     }
     static void black(uint32_t*, uint32_t*) {}
 };
+// The mask's AND and the sprite's OR in one pass; both images share one size.
+struct MaskedOp {
+    const uint32_t* mask;
+    const uint32_t* sprite;
+    void span(uint32_t* d, uint32_t* e, size_t at) const {
+        const uint32_t *m = mask + at, *p = sprite + at;
+        for (; d < e; ++d, ++m, ++p) *d = (*d & *m) | *p;
+    }
+    static void black(uint32_t* d, uint32_t* e) { AndOp::black(d, e); }
+};
 struct BlendOp {
+    const uint32_t* s;
     uint32_t a;
-    // (source * a + destination * (255 - a)) / 255 per channel, red and blue
-    // side by side in one word; x / 255 is (x + 1 + (x >> 8)) >> 8 for x up to 255 * 255.
-    static uint32_t mix(uint32_t s, uint32_t d, uint32_t a) {
-        const uint32_t b = 255 - a;
-        uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * b;
-        uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * b;
-        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        g = (g + 1 + (g >> 8)) >> 8;
-        return 0xFF000000u | rb | (g << 8);
+    // (source * a + destination * (255 - a)) / 255 for every byte, alpha
+    // included (255 stays 255); x / 255 is (x + 1 + (x >> 8)) >> 8 for x up
+    // to 255 * 255. Byte lanes in 16 bits let the loop run on vector registers.
+    static void mix(uint8_t* d, const uint8_t* s, size_t n, uint16_t a) {
+        const uint16_t b = static_cast<uint16_t>(255 - a);
+        for (size_t i = 0; i < n; ++i) {
+            const uint16_t x = static_cast<uint16_t>(s[i] * a + d[i] * b);
+            d[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+        }
     }
-    void span(uint32_t* d, uint32_t* e, const uint32_t* s) const {
-        for (; d < e; ++d, ++s) *d = mix(*s, *d, a);
+    void span(uint32_t* d, uint32_t* e, size_t at) const {
+        mix(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s + at), size_t(e - d) * 4,
+            static_cast<uint16_t>(a));
     }
+    // Black has no colour to add; every pixel keeps its alpha of 255.
     void black(uint32_t* d, uint32_t* e) const {
-        for (; d < e; ++d) *d = mix(0, *d, a);
+        const uint16_t b = static_cast<uint16_t>(255 - a);
+        uint8_t* p = reinterpret_cast<uint8_t*>(d);
+        for (size_t i = 0, n = size_t(e - d) * 4; i < n; ++i) {
+            const uint16_t x = static_cast<uint16_t>(p[i] * b);
+            p[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+        }
+        for (; d < e; ++d) *d |= 0xFF000000u;
     }
 };
 
@@ -124,18 +215,18 @@ struct BlendOp {
 void op_copy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy) {
     if (&dst == &src) {  // overlapping copy within one image: go through a copy of the source
         Surface tmp = src;
-        raster(dst, x, y, w, h, tmp, sx, sy, CopyOp{});
+        raster(dst, x, y, w, h, tmp, sx, sy, CopyOp{tmp.pixels.data()});
         return;
     }
-    raster(dst, x, y, w, h, src, sx, sy, CopyOp{});
+    raster(dst, x, y, w, h, src, sx, sy, CopyOp{src.pixels.data()});
 }
 
 void op_and(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy) {
-    raster(dst, x, y, w, h, src, sx, sy, AndOp{});
+    raster(dst, x, y, w, h, src, sx, sy, AndOp{src.pixels.data()});
 }
 
 void op_or(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy) {
-    raster(dst, x, y, w, h, src, sx, sy, OrOp{});
+    raster(dst, x, y, w, h, src, sx, sy, OrOp{src.pixels.data()});
 }
 
 uint32_t read_pixel(const Surface& s, int32_t x, int32_t y) {
@@ -145,17 +236,19 @@ uint32_t read_pixel(const Surface& s, int32_t x, int32_t y) {
 
 void write_pixel(Surface& s, int32_t x, int32_t y, uint32_t colour) {
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return;
+    ++s.writes;
     s.row(y)[x] = to_pixel(colour);
 }
 
 void op_blend(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy,
               int32_t sw, int32_t sh, uint32_t blend_value) {
     if (sw != w || sh != h) return;  // the game never stretches; anything else is left undone
-    raster(dst, x, y, w, h, src, sx, sy, BlendOp{(blend_value >> 16) & 0xFF});
+    raster(dst, x, y, w, h, src, sx, sy, BlendOp{src.pixels.data(), (blend_value >> 16) & 0xFF});
 }
 
 void frame_rect(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
     if (x2 <= x1 || y2 <= y1) return;
+    ++s.writes;
     const uint32_t p = to_pixel(colour);
     auto hline = [&](int32_t y) {
         if (y < 0 || y >= s.height) return;
@@ -177,6 +270,10 @@ void blit_copy(Surface& dst, const Surface& src, int32_t x, int32_t y, int32_t w
 
 void blit_masked(Surface& dst, const Surface& sprite, const Surface& mask, int32_t x, int32_t y, int32_t w, int32_t h,
                  int32_t sx, int32_t sy) {
+    if (sprite.width == mask.width && sprite.height == mask.height && &dst != &sprite && &dst != &mask) {
+        raster(dst, x, y, w, h, mask, sx, sy, MaskedOp{mask.pixels.data(), sprite.pixels.data()});
+        return;
+    }
     op_and(dst, x, y, w, h, mask, sx, sy);
     op_or(dst, x, y, w, h, sprite, sx, sy);
 }

@@ -5,6 +5,7 @@
 // give a colour value convert.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct Picture {
     std::vector<uint32_t> pixels;  // 0xffRRGGBB, row by row
 };
 
+// A part of an image that one present() changed.
+struct Part {
+    uint32_t serial = 0;  // the value of `presented` it was recorded under
+    int32_t x = 0, y = 0, w = 0, h = 0;
+};
+constexpr int RECENT_PARTS = 4;
+
 struct Surface {
     std::string name;
     int parent = -1;  // surface that contains it; -1 for the window itself
@@ -35,6 +43,13 @@ struct Surface {
     std::vector<uint32_t> pixels;  // 0xffRRGGBB, width * height
     uint32_t presented = 0;        // bumped by present(): the screen shows the image as of then
     int cursor = 0;                // CURSOR_* shown over it
+    // The parts the last few presents changed, by serial % RECENT_PARTS: a
+    // window that kept up repaints only those.
+    Part recent[RECENT_PARTS];
+    uint32_t writes = 0;  // bumped by every routine below that changes pixels
+    // Raster operations and clear() change only this part of the image.
+    int32_t clip_x0 = 0, clip_y0 = 0;
+    int32_t clip_x1 = std::numeric_limits<int32_t>::max(), clip_y1 = std::numeric_limits<int32_t>::max();
 
     uint32_t* row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * width; }
     const uint32_t* row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
@@ -47,7 +62,13 @@ constexpr int CURSOR_CROSSHAIR = 2;  // the editor view
 // Surface operations.
 void make_surface(Surface& s, const char* name, int32_t width, int32_t height, uint32_t back_colour);
 void clear(Surface& s);
-void present(Surface& s);
+void present(Surface& s);                                                      // the whole image changed
+void present_part(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h);  // only this part did
+// The part of recent presents a window must repaint after it showed serial
+// `shown`; false when that is no longer known (repaint everything).
+bool presented_since(const Surface& s, uint32_t shown, Part& part);
+void set_clip(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h);
+void clear_clip(Surface& s);
 void show(Surface& s);
 void hide(Surface& s);
 void move(Surface& s, int32_t left, int32_t top);

@@ -2,11 +2,15 @@
 // won by its stored solution, played through the real play frames.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/events.h"
+#include "app/form.h"
+#include "app/keys.h"
 #include "assets/resources.h"
 #include "level/grid.h"
 #include "tools/replay.h"
@@ -207,3 +211,71 @@ TEST(Solver, FindsAShortestWinForLevelZero) {
 }
 
 }  // namespace
+
+// ---- the play view redraws only what changed ----
+
+namespace {
+
+int arrow_key(char m) { return m == 'L' ? VK_LEFT : m == 'R' ? VK_RIGHT : m == 'U' ? VK_UP : VK_DOWN; }
+
+// Two games fed the same keys frame by frame: one draws the play view as the
+// game does, only what changed; the other is made to draw all of it every frame.
+struct Twins {
+    Play part, whole;
+    int frames = 0, skipped = 0, partial = 0;
+
+    bool ended() const { return part.form->g.clock_on == 0 || part.form->io.ended; }
+    void key(int vk, bool down) {
+        on_key(*part.form, vk, down);
+        on_key(*whole.form, vk, down);
+    }
+    void frame() {
+        whole.form->view.valid = false;
+        play_move(part, Move{'w', 1});
+        play_move(whole, Move{'w', 1});
+        ++frames;
+        const Part& c = part.form->view.changed;
+        const Surface& back = part.form->surf[S_BACK];
+        skipped += c.w == 0;
+        partial += c.w > 0 && (c.w < back.width || c.h < back.height);
+        ASSERT_EQ(back.pixels, whole.form->surf[S_BACK].pixels) << "frame " << frames;
+    }
+};
+
+}  // namespace
+
+// Levels with pushes, beams turned by mirrors, bombs, fire and a scrolling camera.
+TEST(PlayView, RedrawingOnlyWhatChangedGivesTheWholePictureEveryFrame) {
+    for (int n : {2, 3, 7, 16}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        Twins t;
+        std::string error;
+        ASSERT_TRUE(start_play(t.part, nullptr, n, error)) << error;
+        ASSERT_TRUE(start_play(t.whole, nullptr, n, error)) << error;
+        std::vector<Move> moves;
+        ASSERT_TRUE(parse_moves(builtin_solution(n), moves, error)) << error;
+        for (const Move& m : moves) {
+            if (t.ended()) break;
+            if (m.key == 'w') {
+                for (int i = 0; i < m.frames && !t.ended(); ++i) ASSERT_NO_FATAL_FAILURE(t.frame());
+                continue;
+            }
+            // Held until the step has run (or was refused), then let go for a frame.
+            t.key(arrow_key(m.key), true);
+            bool started = false;
+            for (int i = 0; i < 40 && !t.ended(); ++i) {
+                ASSERT_NO_FATAL_FAILURE(t.frame());
+                if (t.part.form->g.move_dir != DIR_NONE) started = true;
+                else if (started || i >= 1) break;
+            }
+            t.key(arrow_key(m.key), false);
+            if (!t.ended()) ASSERT_NO_FATAL_FAILURE(t.frame());
+        }
+        EXPECT_TRUE(t.ended()) << "the solution did not end the level";
+        // The comparison covered frames drawn in part and frames left as they were.
+        EXPECT_GT(t.partial, 0);
+        EXPECT_GT(t.skipped, 0);
+        std::printf("level %d: %d frames, %d drawn in part, %d left as they were\n", n, t.frames, t.partial,
+                    t.skipped);
+    }
+}

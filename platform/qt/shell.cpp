@@ -295,7 +295,6 @@ void Shell::window_closed() {
 void Shell::build() {
     surface_widgets_.assign(SURFACE_COUNT, nullptr);
     cursors_.assign(SURFACE_COUNT, -1);
-    shown_pixels_.assign(SURFACE_COUNT, {});
     shown_texts_.assign(CONTROL_COUNT, std::string(1, '\1'));  // no text yet: the first sync sets every one
     // Surfaces in stacking order: a widget created later lies above.
     for (int id = 0; id < SURFACE_COUNT; ++id) {
@@ -476,54 +475,30 @@ void Shell::show_boxes() {
     }
 }
 
-// The part of a surface that differs from what the window last showed of it
-// (and remembers the new picture); empty when nothing changed.
-QRect Shell::changed_rect(int id) {
-    const Surface& s = form.surf[id];
-    std::vector<uint32_t>& shown = shown_pixels_[id];
-    if (shown.size() != s.pixels.size()) {
-        shown = s.pixels;
-        return QRect(0, 0, s.width, s.height);
+// Passes on to `w` the part of `s` presented since the window last painted
+// it: the play view and the menu logo are redrawn every frame, mostly unchanged.
+static void update_presented(QWidget* w, const Surface& s, uint32_t& painted, bool& known) {
+    if (known && painted == s.presented) return;
+    Part part;
+    if (known && presented_since(s, painted, part)) {
+        if (part.w > 0) w->update(part.x, part.y, part.w, part.h);
+    } else {
+        w->update();
     }
-    int top = -1, bottom = -1, left = s.width, right = -1;
-    for (int y = 0; y < s.height; ++y) {
-        const uint32_t* now = s.row(y);
-        uint32_t* was = shown.data() + static_cast<size_t>(y) * s.width;
-        if (std::memcmp(now, was, s.width * sizeof(uint32_t)) == 0) continue;
-        int l = 0, r = s.width - 1;
-        while (now[l] == was[l]) ++l;
-        while (now[r] == was[r]) --r;
-        left = std::min(left, l);
-        right = std::max(right, r);
-        if (top < 0) top = y;
-        bottom = y;
-        std::memcpy(was, now, s.width * sizeof(uint32_t));
-    }
-    return top < 0 ? QRect() : QRect(left, top, right - left + 1, bottom - top + 1);
+    painted = s.presented;
+    known = true;
 }
 
 void Shell::sync() {
     syncing_ = true;
-    if (form.surf[S_FORM].presented != form_painted_) {
-        form_painted_ = form.surf[S_FORM].presented;
-        QRect r = changed_rect(S_FORM);  // the menu logo is drawn anew every frame, mostly unchanged
-        if (!r.isEmpty()) update(r);
-    }
+    update_presented(this, form.surf[S_FORM], form_painted_, form_known_);
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         auto* w = static_cast<SurfaceWidget*>(surface_widgets_[id]);
         if (!w) continue;
         const Surface& s = form.surf[id];
         if (w->geometry() != QRect(s.left, s.top, s.width, s.height)) w->setGeometry(s.left, s.top, s.width, s.height);
         if (w->isVisibleTo(w->parentWidget()) != s.visible) w->setVisible(s.visible);
-        if (w->painted != s.presented) {
-            w->painted = s.presented;
-            if (id == S_BACK) {  // redrawn every frame: pass on only what changed
-                QRect r = changed_rect(id);
-                if (!r.isEmpty()) w->update(r);
-            } else {
-                w->update();
-            }
-        }
+        update_presented(w, s, w->painted, w->known);
         if (cursors_[id] != s.cursor) {
             cursors_[id] = s.cursor;
             if (s.cursor == CURSOR_CROSSHAIR) {

@@ -15,7 +15,8 @@ class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(Shell* shell, int id, QWidget* parent);
     int id;
-    uint32_t painted = ~0u;
+    uint32_t painted = 0;  // the `presented` serial last passed on, once `known`
+    bool known = false;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -99,13 +100,11 @@ private:
     std::vector<QWidget*> surface_widgets_;
     std::vector<QWidget*> control_widgets_;
     std::vector<int> cursors_;
-    // What the window last showed of the two surfaces redrawn every frame, and
-    // the control texts last handed to Qt: only changes are passed on.
-    std::vector<std::vector<uint32_t>> shown_pixels_;
+    // The control texts last handed to Qt: only changes are passed on.
     std::vector<std::string> shown_texts_;
-    QRect changed_rect(int id);
     size_t boxes_shown_ = 0;
-    uint32_t form_painted_ = ~0u;
+    uint32_t form_painted_ = 0;
+    bool form_known_ = false;
     bool syncing_ = false;
     int scale_ = 1;
     int shown_factor_ = 1;  // game pixels to device pixels as now shown
