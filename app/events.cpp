@@ -55,7 +55,7 @@ void menu_click(Form1& f, int control) {
     switch (control) {
         case C_LABEL4: show(s[S_MENU2]); hide(s[S_MENU0]); break;
         case C_LABEL8:
-            show(s[S_NACITAM]);
+            open_screen(f);
             copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);
             present(s[S_NACITAM]);
             g.credits_open = -1;
@@ -122,7 +122,7 @@ void on_surface_click(Form1& f, int surface, int, int) {
     guarded(f, [&] {
         if (surface == S_NACITAM && f.g.credits_open == -1) {
             f.g.credits_open = 0;
-            hide(f.surf[S_NACITAM]);
+            close_screen(f);
         } else if (surface == S_BTN_CLOSE) {
             set_game_mode(f, MODE_EDITOR);
         } else if (surface == S_EDIT_TOOL) {

@@ -1,5 +1,7 @@
 #include "app/menus.h"
 
+#include <utility>
+
 #include "app/form.h"
 #include "app/frame_loop.h"
 #include "assets/resources.h"
@@ -19,7 +21,7 @@ void start_slideshow(Form1& f, int32_t kind) {
     f.g.show_kind = kind;
     timer_set_interval(f, f.timer3, 1);
     timer_enable(f, f.timer3, true);
-    show(f.surf[S_NACITAM]);
+    open_screen(f);
 }
 
 bool is_still(int id) { return id >= S_PWIN && id <= S_ENDK; }
@@ -29,12 +31,21 @@ void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
     const bool unpack = still.pixels.empty();
     Picture p;
     // A picture the program lacks copies as black, as a blank surface would.
-    if (unpack && stored_picture(still.name, p)) give_picture(still, p);
+    if (unpack && stored_picture(still.name, p)) give_picture(still, std::move(p));
     op_copy(dst, x, y, 640, 416, still, 0, 0);
-    if (unpack) {
-        still.width = still.height = 0;
-        std::vector<uint32_t>().swap(still.pixels);
-    }
+    if (unpack) resize(still, 0, 0);
+}
+
+void open_screen(Form1& f) {
+    Surface& screen = f.surf[S_NACITAM];
+    resize(screen, 640, 480);
+    show(screen);
+}
+
+void close_screen(Form1& f) {
+    Surface& screen = f.surf[S_NACITAM];
+    hide(screen);
+    resize(screen, 0, 0);
 }
 
 static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }
@@ -47,7 +58,7 @@ void timer3_tick(Form1& f) {
         if (g.show_step == 1) show_picture(f, S_LOGO2);
         if (g.show_step == 2) {
             timer_enable(f, f.timer3, false);
-            hide(screen);
+            close_screen(f);
         }
         g.show_step = g.show_step + 1;
         present(screen);
@@ -60,7 +71,7 @@ void timer3_tick(Form1& f) {
         if (g.show_step == 1) {
             timer_enable(f, f.timer3, false);
             set_game_mode(f, MODE_PLAY);
-            hide(screen);
+            close_screen(f);
         }
         g.show_step = g.show_step + 1;
         present(screen);
@@ -76,7 +87,7 @@ void timer3_tick(Form1& f) {
         if (g.show_step == 2) {
             timer_enable(f, f.timer3, false);
             set_game_mode(f, MODE_MENU);
-            hide(screen);
+            close_screen(f);
         }
         g.show_step = g.show_step + 1;
         present(screen);

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <utility>
+
 #include "app/form.h"
 #include "app/frame_loop.h"
 #include "app/menus.h"
@@ -94,7 +96,7 @@ void create_surfaces(Form1& f) {
         }
         if (f.surf[st.id].name.empty()) surface(f, st.id, st.name, OFF, 0, 0, st.width, st.height, COLOUR_BLACK, false);
         Picture p;
-        if (stored_picture(st.name, p)) give_picture(f.surf[st.id], p);
+        if (stored_picture(st.name, p)) give_picture(f.surf[st.id], std::move(p));
     }
     // The editor's tiles come from files (load_editor_tiles); their masks are built.
 #define ZORKIN_TILE(id, file, w, h) surface(f, id, file, OFF, 0, 0, w, h, COLOUR_BLACK, false);

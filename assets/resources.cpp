@@ -6,11 +6,35 @@
 
 #include <utility>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 // The two packs, linked in by resources.S.
 extern "C" const uint8_t zorkin_pictures_pak[];
 extern "C" const uint8_t zorkin_pictures_pak_end[];
 extern "C" const uint8_t zorkin_levels_pak[];
 extern "C" const uint8_t zorkin_levels_pak_end[];
+
+namespace {
+
+// Once unpacked, the packed bytes need not stay in memory: the pages wholly
+// inside them are handed back, and read from the program file again if the
+// picture is unpacked once more.
+void forget_pages(const uint8_t* bytes, size_t len) {
+#ifdef __linux__
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(bytes) + page - 1) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + len) / page * page;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+    (void)bytes;
+    (void)len;
+#endif
+}
+
+}  // namespace
 
 // A stored picture: u32 width, u32 height, then its 0xffRRGGBB pixels row by
 // row, deflated (zlib); anything that does not inflate to exactly that size is refused.
@@ -31,6 +55,7 @@ bool stored_picture(const std::string& name, Picture& out) {
     out.width = static_cast<int32_t>(w);
     out.height = static_cast<int32_t>(h);
     out.pixels = std::move(pixels);
+    forget_pages(bytes, len);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 void make_surface(Surface& s, const char* name, int32_t width, int32_t height, uint32_t back_colour) {
     s.name = name;
@@ -108,11 +109,13 @@ void resize(Surface& s, int32_t width, int32_t height) {
     s.height = height;
 }
 
-void give_picture(Surface& s, const Picture& p) {
+void give_picture(Surface& s, const Picture& p) { give_picture(s, Picture(p)); }
+
+void give_picture(Surface& s, Picture&& p) {
     ++s.writes;
     s.width = p.width;
     s.height = p.height;
-    s.pixels = p.pixels;
+    s.pixels = std::move(p.pixels);
     s.pixels.resize(static_cast<size_t>(p.width) * p.height, to_pixel(s.back_colour));
 }
 

@@ -74,6 +74,7 @@ void hide(Surface& s);
 void move(Surface& s, int32_t left, int32_t top);
 void resize(Surface& s, int32_t width, int32_t height);  // new area takes the background colour
 void give_picture(Surface& s, const Picture& p);          // takes the picture's size
+void give_picture(Surface& s, Picture&& p);               // the same, taking over its pixels
 
 // Raster operations; destination rectangles are clipped, source pixels
 // outside the source image read black.
