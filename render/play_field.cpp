@@ -53,9 +53,18 @@ Sprite pushed_sprite(const GameState& g) {
 static_assert(S_MASK_WALL == S_GFX_WALL + 1 && S_MASK_STONE == S_GFX_STONE + 1 && S_MASK_BOMB == S_GFX_BOMB + 1 &&
               S_MASK_LASER == S_GFX_LASER + 1 && S_MASK_MIRROR == S_GFX_MIRROR + 1 && S_MASK_FIRE == S_GFX_FIRE + 1 &&
               S_MASK_FLAG == S_GFX_FLAG + 1);
+static_assert(S_MASK_ZOR - S_GFX_WALL + 1 == 2 * PlayView::SHEETS && S_GFX_LASERL == S_MASK_FLAG + 1 &&
+              S_GFX_ZOR == S_MASK_LASERL + 1);
+
+// A masked draw from a sprite sheet (with its mask after it) into back.
+void draw_masked(Form1& f, int sheet, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
+    blit_masked_ink(f.surf[S_BACK], f.surf[sheet], f.surf[sheet + 1], f.view.ink[(sheet - S_GFX_WALL) / 2], x, y, w,
+                    h, sx, sy);
+}
+
 void draw_sprite(Form1& f, const Sprite& s, int32_t x, int32_t y) {
     if (s.sheet < 0) return;
-    blit_masked(f.surf[S_BACK], f.surf[s.sheet], f.surf[s.sheet + 1], x, y, s.w, s.h, s.sx, 0);
+    draw_masked(f, s.sheet, x, y, s.w, s.h, s.sx, 0);
 }
 
 // The hero, with the object he pushes in front of or behind him.
@@ -63,8 +72,7 @@ void draw_hero_group(Form1& f) {
     const GameState& g = f.g;
     const int32_t hx = px32(int64_t(g.player_px) + g.cam_px), hy = px32(int64_t(g.player_py) + g.cam_py);
     auto hero = [&] {
-        blit_masked(f.surf[S_BACK], f.surf[S_GFX_ZOR], f.surf[S_MASK_ZOR], hx, hy, 64, 90, 64 * g.player_frame,
-                    90 * g.player_facing);
+        draw_masked(f, S_GFX_ZOR, hx, hy, 64, 90, 64 * g.player_frame, 90 * g.player_facing);
     };
     if (g.push_dir == 0) {
         hero();
@@ -202,10 +210,9 @@ void draw_play_field(Form1& f) {
                 const int32_t sx = 64 * cell.beam - 64;
                 // Under an emitter the beam starts at the floor tile, leaving the emitter uncovered.
                 if (at(r - 1, c).kind == KIND_LASER)
-                    blit_masked(back, f.surf[S_GFX_LASERL], f.surf[S_MASK_LASERL], x, px32(int64_t(y) + 28), 64, 24,
-                                sx, 28);
+                    draw_masked(f, S_GFX_LASERL, x, px32(int64_t(y) + 28), 64, 24, sx, 28);
                 else
-                    blit_masked(back, f.surf[S_GFX_LASERL], f.surf[S_MASK_LASERL], x, y, 64, 52, sx, 0);
+                    draw_masked(f, S_GFX_LASERL, x, y, 64, 52, sx, 0);
             }
         }
     view.key = key;

@@ -281,6 +281,75 @@ void blit_masked(Surface& dst, const Surface& sprite, const Surface& mask, int32
     op_or(dst, x, y, w, h, sprite, sx, sy);
 }
 
+namespace {
+
+constexpr int32_t FRAME_W = 64;
+
+bool ink_current(const Ink& ink, const Surface& sprite, const Surface& mask) {
+    return ink.sprite == &sprite && ink.mask == &mask && ink.sprite_writes == sprite.writes &&
+           ink.mask_writes == mask.writes && ink.frames * FRAME_W == sprite.width && ink.height == sprite.height;
+}
+
+void build_ink(Ink& ink, const Surface& sprite, const Surface& mask) {
+    ink.sprite = &sprite;
+    ink.mask = &mask;
+    ink.sprite_writes = sprite.writes;
+    ink.mask_writes = mask.writes;
+    ink.height = sprite.height;
+    const bool usable = sprite.width % FRAME_W == 0 && mask.width == sprite.width && mask.height == sprite.height;
+    ink.frames = usable ? sprite.width / FRAME_W : 0;
+    ink.lo.assign(size_t(ink.frames) * ink.height, 0);
+    ink.hi.assign(size_t(ink.frames) * ink.height, 0);
+    ink.solid.assign(size_t(ink.frames) * ink.height, false);
+    for (int32_t y = 0; y < ink.height && usable; ++y)
+        for (int32_t k = 0; k < ink.frames; ++k) {
+            const uint32_t *s = sprite.row(y) + k * FRAME_W, *m = mask.row(y) + k * FRAME_W;
+            auto keeps = [&](int32_t c) { return m[c] == 0xFFFFFFFFu && (s[c] == 0 || s[c] == 0xFF000000u); };
+            int32_t lo = 0, hi = FRAME_W;
+            while (lo < hi && keeps(lo)) ++lo;
+            while (hi > lo && keeps(hi - 1)) --hi;
+            bool solid = true;
+            for (int32_t c = lo; c < hi && solid; ++c) solid = m[c] == 0xFF000000u && s[c] >= 0xFF000000u;
+            const size_t at = size_t(y) * ink.frames + k;
+            ink.lo[at] = static_cast<uint8_t>(lo);
+            ink.hi[at] = static_cast<uint8_t>(hi);
+            ink.solid[at] = solid;
+        }
+}
+
+}  // namespace
+
+void blit_masked_ink(Surface& dst, const Surface& sprite, const Surface& mask, Ink& ink, int32_t x, int32_t y,
+                     int32_t w, int32_t h, int32_t sx, int32_t sy) {
+    if (!ink_current(ink, sprite, mask)) build_ink(ink, sprite, mask);
+    // Only a draw within one frame of the sheet, wholly inside it, can use the table.
+    const bool one_frame = ink.frames > 0 && sx >= 0 && sx % FRAME_W == 0 && w >= 0 && w <= FRAME_W &&
+                           int64_t(sx) + w <= sprite.width && sy >= 0 && h >= 0 && int64_t(sy) + h <= sprite.height;
+    if (!one_frame || &dst == &sprite || &dst == &mask) {
+        blit_masked(dst, sprite, mask, x, y, w, h, sx, sy);
+        return;
+    }
+    const Span c = clipped(dst, x, y, w, h);
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+    ++dst.writes;
+    const int32_t k = sx / FRAME_W;
+    const MaskedOp op{mask.pixels.data(), sprite.pixels.data()};
+    for (int64_t dy = c.y0; dy < c.y1; ++dy) {
+        const int64_t row = dy - y + sy;
+        const size_t at = size_t(row) * ink.frames + k;
+        // The row's ink in destination columns, inside the clip.
+        const int64_t x0 = std::max<int64_t>(c.x0, int64_t(x) + std::min<int32_t>(ink.lo[at], w));
+        const int64_t x1 = std::min<int64_t>(c.x1, int64_t(x) + std::min<int32_t>(ink.hi[at], w));
+        if (x0 >= x1) continue;
+        uint32_t* d = dst.row(static_cast<int32_t>(dy));
+        const size_t from = size_t(row) * sprite.width + size_t(sx + (x0 - x));
+        if (ink.solid[at])
+            std::memcpy(d + x0, sprite.pixels.data() + from, size_t(x1 - x0) * sizeof(uint32_t));
+        else
+            op.span(d + x0, d + x1, from);
+    }
+}
+
 void build_key_mask(Surface& source, Surface& mask, uint32_t key_colour, int16_t blacken) {
     for (int32_t x = 0; x < source.width; ++x) {
         for (int32_t y = 0; y < source.height; ++y) {

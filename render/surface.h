@@ -93,5 +93,20 @@ void frame_rect(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
 void blit_copy(Surface& dst, const Surface& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy);
 void blit_masked(Surface& dst, const Surface& sprite, const Surface& mask, int32_t x, int32_t y, int32_t w, int32_t h,
                  int32_t sx, int32_t sy);
+// Where a sheet of 64-px-wide frames changes what it is drawn over: for each
+// row and frame the columns [lo, hi) outside which the mask is white and the
+// sprite black, and whether the mask is black all across them (the sprite is
+// then copied). Built again whenever either image changed.
+struct Ink {
+    uint32_t sprite_writes = 0, mask_writes = 0;
+    const Surface *sprite = nullptr, *mask = nullptr;
+    int32_t frames = 0, height = 0;
+    std::vector<uint8_t> lo, hi;  // [y * frames + frame]
+    std::vector<bool> solid;
+};
+// blit_masked, skipping the parts of rows that would stay as they are. Every
+// pixel the surface routines write is opaque, so those parts are exact no-ops.
+void blit_masked_ink(Surface& dst, const Surface& sprite, const Surface& mask, Ink& ink, int32_t x, int32_t y,
+                     int32_t w, int32_t h, int32_t sx, int32_t sy);
 void build_key_mask(Surface& source, Surface& mask, uint32_t key_colour, int16_t blacken);
 void blend_constant(Surface& dst, const Surface& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t opacity);

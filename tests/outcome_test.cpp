@@ -16,6 +16,7 @@ constexpr uint32_t DEAD_COLOUR = 0xFFFFFF;  // white: the blend then yields the 
 constexpr uint32_t WIN_COLOUR = 0x40A080;
 
 void fill(Surface& s, uint32_t colour) {
+    ++s.writes;  // as the surface routines count a change
     for (uint32_t& p : s.pixels) p = to_pixel(colour);
 }
 

@@ -259,3 +259,97 @@ TEST(SurfaceOps, ClearUsesBackgroundAndHiddenDrawingIsKept) {
     EXPECT_EQ(read_pixel(out, 0, 0), 0x00ABCDEFu);
     EXPECT_EQ(read_pixel(out, 1, 1), BG);
 }
+
+namespace {
+
+// A 3-frame sheet of 64 x 20 frames: rows left blank, rows with a few inked
+// pixels, solid rows, rows half solid; the mask follows the convention.
+struct Sheet {
+    Surface sprite = solid(192, 20, COLOUR_BLACK), mask = solid(192, 20, COLOUR_WHITE);
+    Sheet() {
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 192; ++x) {
+                const int32_t c = x % 64, kind = (y + x / 64) % 4;
+                const bool ink = kind == 1 ? (c == 5 || c == 40) : kind == 2 ? true : kind == 3 ? c >= 20 : false;
+                if (!ink) continue;
+                write_pixel(sprite, x, y, 0x00010203u * uint32_t(1 + (x * 7 + y) % 80));
+                write_pixel(mask, x, y, COLOUR_BLACK);
+            }
+    }
+};
+
+}  // namespace
+
+// The draw that skips unchanged parts of rows against the plain masked draw:
+// whole, clipped at every edge, with a clip rectangle, part of a frame, outside
+// the sheet, and again after the sheet itself changed.
+TEST(MaskedDraw, SkippingBlankPartsGivesThePlainMaskedDraw) {
+    Sheet sheet;
+    Ink ink;
+    struct Case {
+        int32_t x, y, w, h, sx, sy;
+        bool clip;
+    };
+    const Case cases[] = {
+        {10, 5, 64, 20, 0, 0, false},    {10, 5, 64, 20, 64, 0, false},  {10, 5, 64, 20, 128, 0, false},
+        {-30, -7, 64, 20, 64, 0, false}, {70, 30, 64, 20, 128, 0, false}, {10, 5, 40, 12, 64, 6, false},
+        {10, 5, 64, 20, 64, 0, true},    {20, 8, 64, 20, 32, 0, false},  {10, 5, 64, 20, 160, 3, false},
+        {10, 5, 64, 20, -64, 0, false},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) write_pixel(sheet.sprite, 64 + 30, 3, 0x00ABCDEF);  // a blank row gains ink
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " at " << k.x << "," << k.y << " from " << k.sx
+                                            << "," << k.sy << (k.clip ? " clipped" : ""));
+            Surface plain = pattern(100, 40, 0x00300000), skipping = plain;
+            if (k.clip) {
+                set_clip(plain, 25, 9, 30, 11);
+                set_clip(skipping, 25, 9, 30, 11);
+            }
+            blit_masked(plain, sheet.sprite, sheet.mask, k.x, k.y, k.w, k.h, k.sx, k.sy);
+            blit_masked_ink(skipping, sheet.sprite, sheet.mask, ink, k.x, k.y, k.w, k.h, k.sx, k.sy);
+            EXPECT_EQ(skipping.pixels, plain.pixels);
+        }
+    }
+}
+
+// A clip rectangle limits clear() and the raster operations, and nothing else.
+TEST(SurfaceOps, ClipLimitsClearAndDrawing) {
+    Surface s = pattern(20, 10, 0x00100000);
+    const Surface before = s;
+    const Surface src = solid(20, 10, 0x00ABCDEF);
+    set_clip(s, 4, 2, 5, 3);
+    clear(s);
+    op_copy(s, 0, 0, 20, 10, src, 0, 0);
+    clear_clip(s);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            const bool inside = x >= 4 && x < 9 && y >= 2 && y < 5;
+            EXPECT_EQ(read_pixel(s, x, y), inside ? 0x00ABCDEFu : read_pixel(before, x, y)) << x << "," << y;
+        }
+    op_copy(s, 0, 0, 20, 10, src, 0, 0);
+    EXPECT_EQ(read_pixel(s, 0, 0), 0x00ABCDEFu);
+}
+
+// A window that kept up learns the part each present changed; one that fell
+// behind further than the record goes, or saw nothing yet, repaints everything.
+TEST(SurfaceOps, PresentedPartsSinceAWindowLastPainted) {
+    Surface s = solid(100, 50, COLOUR_BLACK);
+    show(s);
+    const uint32_t seen = s.presented;
+    Part part;
+    ASSERT_TRUE(presented_since(s, seen, part));
+    EXPECT_EQ(part.w, 0);
+    present_part(s, 10, 10, 5, 5);
+    present_part(s, 40, 20, 10, 40);  // reaches past the bottom: cut at the image
+    ASSERT_TRUE(presented_since(s, seen, part));
+    EXPECT_EQ(std::vector<int32_t>({part.x, part.y, part.w, part.h}), std::vector<int32_t>({10, 10, 40, 40}));
+    hide(s);
+    present_part(s, 0, 0, 1, 1);  // hidden: not presented
+    EXPECT_EQ(s.presented, seen + 2);
+    show(s);  // shown again: all of it
+    ASSERT_TRUE(presented_since(s, seen + 2, part));
+    EXPECT_EQ(std::vector<int32_t>({part.x, part.y, part.w, part.h}), std::vector<int32_t>({0, 0, 100, 50}));
+    for (int i = 0; i < RECENT_PARTS; ++i) present_part(s, 1, 1, 1, 1);
+    EXPECT_FALSE(presented_since(s, seen + 2, part));
+}
