@@ -99,7 +99,9 @@ TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
     EXPECT_EQ(bombs, row.bombs);
     EXPECT_EQ(lasers, row.lasers);
     EXPECT_EQ(mirrors, row.mirrors);
-    if (stone_on_goal_level(n)) EXPECT_EQ(goals, stones);
+    if (stone_on_goal_level(n)) {
+        EXPECT_EQ(goals, stones);
+    }
 
     // The play area: every square the hero's start reaches without crossing a
     // wall. Nothing but walls ever bounds the hero, a pushed object or a beam-lit blast.
@@ -125,9 +127,12 @@ TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
                 ring_floor = ring_floor || s.kind(x, y) == KIND_FLOOR;
             }
             const bool goal = s.kind(x, y) == KIND_FLOOR && s.dir(x, y) == 2;
-            if (goal && !stone_on_goal_level(n)) EXPECT_FALSE(inside) << "goal square inside at " << x << "," << y;
-            if ((goal || s.kind(x, y) == KIND_STONE) && stone_on_goal_level(n))
+            if (goal && !stone_on_goal_level(n)) {
+                EXPECT_FALSE(inside) << "goal square inside at " << x << "," << y;
+            }
+            if ((goal || s.kind(x, y) == KIND_STONE) && stone_on_goal_level(n)) {
                 EXPECT_TRUE(inside) << "stone or goal out of reach at " << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(ring_floor, outer_floor_level(n));
@@ -269,7 +274,9 @@ TEST(PlayView, RedrawingOnlyWhatChangedGivesTheWholePictureEveryFrame) {
                 else if (started || i >= 1) break;
             }
             t.key(arrow_key(m.key), false);
-            if (!t.ended()) ASSERT_NO_FATAL_FAILURE(t.frame());
+            if (!t.ended()) {
+                ASSERT_NO_FATAL_FAILURE(t.frame());
+            }
         }
         EXPECT_TRUE(t.ended()) << "the solution did not end the level";
         // The comparison covered frames drawn in part and frames left as they were.
