@@ -15,6 +15,33 @@ void make_surface(Surface& s, const char* name, int32_t width, int32_t height, u
 
 namespace {
 
+// The loops every frame runs over most of its pixels, built twice on x86-64:
+// for the 256-bit vector unit where the processor has one, and for any.
+#if defined(__x86_64__)
+#define WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_LOOP
+#endif
+
+WIDE_LOOP void fill_span(uint32_t* d, uint32_t* e, uint32_t v) {
+    for (; d < e; ++d) *d = v;
+}
+
+WIDE_LOOP void masked_span(uint32_t* d, uint32_t* e, const uint32_t* m, const uint32_t* p) {
+    for (; d < e; ++d, ++m, ++p) *d = (*d & *m) | *p;
+}
+
+// (source * a + destination * (255 - a)) / 255 for every byte, alpha
+// included (255 stays 255); x / 255 is (x + 1 + (x >> 8)) >> 8 for x up
+// to 255 * 255. Byte lanes in 16 bits let the loop run on vector registers.
+WIDE_LOOP void blend_bytes(uint8_t* d, const uint8_t* s, size_t n, uint16_t a) {
+    const uint16_t b = static_cast<uint16_t>(255 - a);
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t x = static_cast<uint16_t>(s[i] * a + d[i] * b);
+        d[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+    }
+}
+
 // The part [x0, x1) x [y0, y1) of the rectangle that lies in the image and its clip; empty when x0 >= x1 or y0 >= y1.
 struct Span {
     int64_t x0, y0, x1, y1;
@@ -35,7 +62,7 @@ void clear(Surface& s) {
     ++s.writes;
     const Span c = clipped(s, 0, 0, s.width, s.height);
     for (int64_t y = c.y0; y < c.y1; ++y)
-        std::fill(s.row(static_cast<int32_t>(y)) + c.x0, s.row(static_cast<int32_t>(y)) + c.x1, to_pixel(s.back_colour));
+        fill_span(s.row(static_cast<int32_t>(y)) + c.x0, s.row(static_cast<int32_t>(y)) + c.x1, to_pixel(s.back_colour));
 }
 
 void present(Surface& s) { present_part(s, 0, 0, s.width, s.height); }
@@ -178,28 +205,15 @@ struct OrOp {
 struct MaskedOp {
     const uint32_t* mask;
     const uint32_t* sprite;
-    void span(uint32_t* d, uint32_t* e, size_t at) const {
-        const uint32_t *m = mask + at, *p = sprite + at;
-        for (; d < e; ++d, ++m, ++p) *d = (*d & *m) | *p;
-    }
+    void span(uint32_t* d, uint32_t* e, size_t at) const { masked_span(d, e, mask + at, sprite + at); }
     static void black(uint32_t* d, uint32_t* e) { AndOp::black(d, e); }
 };
 struct BlendOp {
     const uint32_t* s;
     uint32_t a;
-    // (source * a + destination * (255 - a)) / 255 for every byte, alpha
-    // included (255 stays 255); x / 255 is (x + 1 + (x >> 8)) >> 8 for x up
-    // to 255 * 255. Byte lanes in 16 bits let the loop run on vector registers.
-    static void mix(uint8_t* d, const uint8_t* s, size_t n, uint16_t a) {
-        const uint16_t b = static_cast<uint16_t>(255 - a);
-        for (size_t i = 0; i < n; ++i) {
-            const uint16_t x = static_cast<uint16_t>(s[i] * a + d[i] * b);
-            d[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
-        }
-    }
     void span(uint32_t* d, uint32_t* e, size_t at) const {
-        mix(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s + at), size_t(e - d) * 4,
-            static_cast<uint16_t>(a));
+        blend_bytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s + at), size_t(e - d) * 4,
+                    static_cast<uint16_t>(a));
     }
     // Black has no colour to add; every pixel keeps its alpha of 255.
     void black(uint32_t* d, uint32_t* e) const {
