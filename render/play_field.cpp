@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -89,12 +88,10 @@ void draw_hero_group(Form1& f) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-ViewKey view_key(const Form1& f, int64_t r0, int64_t r1, int64_t c0, int64_t c1,
-                 const std::function<const Cell&(int64_t, int64_t)>& at) {
+// What the view shows of the squares rows r0..r1 by columns c0..c1 (read
+// through `at`, which checks the grid) and of the hero.
+template <typename At>
+ViewKey view_key(const Form1& f, int64_t r0, int64_t r1, int64_t c0, int64_t c1, const At& at) {
     const GameState& g = f.g;
     ViewKey k;
     k.r0 = r0, k.r1 = r1, k.c0 = c0, k.c1 = c1;

@@ -1,6 +1,7 @@
 #include "render/surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -62,7 +63,8 @@ void clear(Surface& s) {
     ++s.writes;
     const Span c = clipped(s, 0, 0, s.width, s.height);
     for (int64_t y = c.y0; y < c.y1; ++y)
-        fill_span(s.row(static_cast<int32_t>(y)) + c.x0, s.row(static_cast<int32_t>(y)) + c.x1, to_pixel(s.back_colour));
+        fill_span(s.row(static_cast<int32_t>(y)) + c.x0, s.row(static_cast<int32_t>(y)) + c.x1,
+                  to_pixel(s.back_colour));
 }
 
 void present(Surface& s) { present_part(s, 0, 0, s.width, s.height); }
@@ -95,15 +97,18 @@ bool presented_since(const Surface& s, uint32_t shown, Part& part) {
 }
 
 void set_clip(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
+    auto end = [](int32_t at, int32_t size) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t(at) + std::max(size, 0), INT32_MAX));
+    };
     s.clip_x0 = x;
     s.clip_y0 = y;
-    s.clip_x1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t(x) + std::max(w, 0), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    s.clip_y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t(y) + std::max(h, 0), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    s.clip_x1 = end(x, w);
+    s.clip_y1 = end(y, h);
 }
 
 void clear_clip(Surface& s) {
     s.clip_x0 = s.clip_y0 = 0;
-    s.clip_x1 = s.clip_y1 = std::numeric_limits<int32_t>::max();
+    s.clip_x1 = s.clip_y1 = INT32_MAX;
 }
 
 // A surface shown anew is painted whole.
@@ -215,15 +220,14 @@ struct BlendOp {
         blend_bytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s + at), size_t(e - d) * 4,
                     static_cast<uint16_t>(a));
     }
-    // Black has no colour to add; every pixel keeps its alpha of 255.
     void black(uint32_t* d, uint32_t* e) const {
-        const uint16_t b = static_cast<uint16_t>(255 - a);
-        uint8_t* p = reinterpret_cast<uint8_t*>(d);
-        for (size_t i = 0, n = size_t(e - d) * 4; i < n; ++i) {
-            const uint16_t x = static_cast<uint16_t>(p[i] * b);
-            p[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+        static const std::vector<uint32_t> black_row(256, 0xFF000000u);
+        while (d < e) {
+            const size_t n = std::min<size_t>(size_t(e - d), black_row.size());
+            blend_bytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(black_row.data()), n * 4,
+                        static_cast<uint16_t>(a));
+            d += n;
         }
-        for (; d < e; ++d) *d |= 0xFF000000u;
     }
 };
 
@@ -301,7 +305,7 @@ constexpr int32_t FRAME_W = 64;
 
 bool ink_current(const Ink& ink, const Surface& sprite, const Surface& mask) {
     return ink.sprite == &sprite && ink.mask == &mask && ink.sprite_writes == sprite.writes &&
-           ink.mask_writes == mask.writes && ink.frames * FRAME_W == sprite.width && ink.height == sprite.height;
+           ink.mask_writes == mask.writes && ink.width == sprite.width && ink.height == sprite.height;
 }
 
 void build_ink(Ink& ink, const Surface& sprite, const Surface& mask) {
@@ -309,6 +313,7 @@ void build_ink(Ink& ink, const Surface& sprite, const Surface& mask) {
     ink.mask = &mask;
     ink.sprite_writes = sprite.writes;
     ink.mask_writes = mask.writes;
+    ink.width = sprite.width;
     ink.height = sprite.height;
     const bool usable = sprite.width % FRAME_W == 0 && mask.width == sprite.width && mask.height == sprite.height;
     ink.frames = usable ? sprite.width / FRAME_W : 0;

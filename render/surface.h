@@ -100,8 +100,8 @@ void blit_masked(Surface& dst, const Surface& sprite, const Surface& mask, int32
 struct Ink {
     uint32_t sprite_writes = 0, mask_writes = 0;
     const Surface *sprite = nullptr, *mask = nullptr;
-    int32_t frames = 0, height = 0;
-    std::vector<uint8_t> lo, hi;  // [y * frames + frame]
+    int32_t width = 0, height = 0, frames = 0;  // frames 0: the sheet does not divide into frames
+    std::vector<uint8_t> lo, hi;                 // [y * frames + frame]
     std::vector<bool> solid;
 };
 // blit_masked, skipping the parts of rows that would stay as they are. Every

@@ -202,6 +202,14 @@ TEST(Blend, ConstantOpacity) {
         op_blend(dst, 0, 0, 1, 1, white, 0, 0, 1, 1, 51u << 16);
         EXPECT_EQ(read_pixel(dst, 0, 0), 0x00333333u);
     }
+    {
+        // Past the source's edge it reads black: the destination darkens, stays opaque.
+        Surface dst = solid(300, 1, 0x00FF8040);
+        Surface white = solid(2, 1, 0x00FFFFFF);
+        op_blend(dst, 0, 0, 300, 1, white, 0, 0, 300, 1, 51u << 16);
+        EXPECT_EQ(dst.pixels[0], 0xFF6699FFu);  // stored 0xffRRGGBB
+        for (int32_t x = 2; x < 300; ++x) ASSERT_EQ(dst.pixels[x], 0xFF3366CCu) << x;
+    }
 }
 
 TEST(Pixels, ColourValuesAreBlueGreenRed) {
