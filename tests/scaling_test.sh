@@ -9,9 +9,10 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-# Xvfb picks a free display itself and names it, so parallel runs never collide.
+# Xvfb picks a free display itself and names it, so parallel runs never collide;
+# -noreset keeps it from resetting (and refusing clients) each time the last one leaves.
 rm -f "$out/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$out/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$out/display" >/dev/null 2>&1 &
 xvfb=$!
 big= small=
 cleanup() {
