@@ -213,6 +213,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         show(f.surf[S_BACK]);
         hide_menus();
         g.player_dead = 0;
+        resize(f.surf[S_STS], 0, 0);  // the last outcome screen is done with
         show(f.surf[S_LISTA_H]);
         show(f.surf[S_LISTA_D]);
         trace_beams(f);

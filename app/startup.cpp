@@ -75,7 +75,7 @@ void create_surfaces(Form1& f) {
     surface(f, S_OPENMAP, "openmap", S_FORM, 352, 216, 161, 113, DIALOG_GREY, false);
     surface(f, S_NACITAM, "nacitam", S_FORM, 0, 0, 640, 480, COLOUR_BLACK, true);
     surface(f, S_LOADING, "loading", S_NACITAM, 8, 456, 90, 20, COLOUR_BLACK, true);
-    surface(f, S_STS, "sts", OFF, 0, 0, 640, 480, COLOUR_BLACK, false);
+    surface(f, S_STS, "sts", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);  // 640 x 480 while an outcome shows
     surface(f, S_LLDFONT, "lldFont", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
     surface(f, S_IFONT, "iFont", OFF, 0, 0, 570, 9, WINDOW_COLOUR, false);
     // Pictures stored with the program. A missing one leaves its surface blank.

@@ -98,11 +98,22 @@ int16_t all_goals_covered(Form1& f) {
     return any_goal ? -1 : 0;
 }
 
+namespace {
+
+// The outcome screen the fade brings in, in sts; sts holds pixels only from
+// here until the next level starts (set_game_mode).
+void outcome_screen(Form1& f, int still) {
+    resize(f.surf[S_STS], 640, 480);
+    copy_still(f, f.surf[S_STS], 0, 0, still);
+}
+
+}  // namespace
+
 void finish_level(Form1& f) {
     GameState& g = f.g;
     g.clock_on = 0;
     if (g.player_dead == -1) {
-        copy_still(f, f.surf[S_STS], 0, 0, S_PDEAD);
+        outcome_screen(f, S_PDEAD);
         f.ctl[C_LABEL14].visible = false;
         f.ctl[C_LABEL25].visible = false;
         f.ctl[C_LABEL20].text = "Neúspěch";
@@ -114,7 +125,7 @@ void finish_level(Form1& f) {
         timer_enable(f, f.timer1, false);
         timer_enable(f, f.timer2, false);
     } else {
-        copy_still(f, f.surf[S_STS], 0, 0, S_PWIN);
+        outcome_screen(f, S_PWIN);
         f.ctl[C_LABEL14].visible = true;
         f.ctl[C_LABEL20].text = "Úspěch";
         g.fade = 250;

@@ -90,7 +90,7 @@ struct Text {
         make_surface(font, "lldFont", 1710, 27, COLOUR_BLACK);
         for (int32_t y = 0; y < 27; ++y)
             for (int32_t x = 0; x < 1710; ++x) write_pixel(font, x, y, font_pixel(x, y));
-        dst.back_colour = MARK;
+        make_surface(dst, "sts", 640, 480, MARK);
         clear(dst);
     }
 };
@@ -130,7 +130,7 @@ TEST(LedText, EmptyTextDrawsNothingAndSpaceDrawsABlackBox) {
     build_led_font(font.f, font.dots, font.strip);
 
     Surface& dst = font.f.surf[S_STS];
-    dst.back_colour = MARK;
+    make_surface(dst, "sts", 640, 480, MARK);
     clear(dst);
     const Surface before = dst;
     draw_led_text(dst, font.font, "", 100, 100);

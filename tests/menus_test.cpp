@@ -145,6 +145,7 @@ TEST(Menus, NewGameShowsTheStoryForFifteenSecondsThenPlaysLevelZero) {
     sim.run_to(t0 + 15001);
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
     EXPECT_FALSE(sim.visible(S_NACITAM));
+    EXPECT_TRUE(sim.f.surf[S_NACITAM].pixels.empty()) << "the slideshow screen holds pixels only while shown";
     EXPECT_TRUE(sim.visible(S_BACK) && sim.visible(S_LISTA_H) && sim.visible(S_LISTA_D));
     EXPECT_EQ(sim.g.clock_on, -1);
     sim.run_for(3000);
@@ -256,12 +257,14 @@ TEST(PauseMenu, LevelStartedDuringAnEndFadeIsNotCutShort) {
     new_game(sim);
     walk(sim, "UUU");  // into the beam of level 0: lost
     ASSERT_EQ(sim.g.level_over, -1);
+    EXPECT_EQ(sim.f.surf[S_STS].width, 640) << "the outcome screen is drawn into sts";
     sim.key(VK_ESCAPE, true);
     sim.run_frames(2);
     sim.key(VK_ESCAPE, false);
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
     sim.click(C_LABEL27);
     EXPECT_EQ(sim.g.level_over, 0);
+    EXPECT_TRUE(sim.f.surf[S_STS].pixels.empty()) << "sts holds nothing once a level starts";
     sim.run_frames(80);
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
     EXPECT_EQ(sim.g.end_wait, 0);
