@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "editor/editor.h"
 #include "render/play_field.h"
 #include "render/surface.h"
 
@@ -202,6 +203,7 @@ struct Form1 {
     int64_t last_frame_tick = -1;  // no frame yet: the first pass runs one at once
     int64_t frame_count = 0;  // every frame since start, for tests and measurements
     PlayView view;            // what back shows of the play field
+    EditorView editor_view;   // what back shows of the editor's map
 };
 
 // The number a text box shows, read as the window reads one: its leading

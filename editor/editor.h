@@ -1,7 +1,17 @@
 // The level editor.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 struct Form1;
+
+// What the editor view last drew: an unchanged view is neither drawn nor
+// presented again.
+struct EditorView {
+    bool valid = false;
+    uint32_t back_writes = 0;  // back's count right after that drawing
+    std::vector<int64_t> key;  // the view's position, the map size and cells, the hero, the start camera
+};
 
 void editor_frame(Form1& f);
 void load_editor_tiles(Form1& f);

@@ -1,6 +1,8 @@
 // The editor view: keys move the view or the start camera, the map is drawn
 // in 40 px cells with live beams, and a mouse press places the chosen tool.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "app/form.h"
 #include "app/keys.h"
@@ -55,6 +57,22 @@ void draw_cell(Form1& f, const Cell& c, int32_t x, int32_t y) {
         blit_masked(back, f.surf[S_PIC_LASERL], f.surf[S_MASK_LASERLL], x, y, CELL, CELL, CELL * (c.beam - 1), 0);
 }
 
+// Everything editor_frame's drawing depends on.
+std::vector<int64_t> view_key(Form1& f) {
+    const GameState& g = f.g;
+    std::vector<int64_t> key = {g.view_x, g.view_y, g.player_x, g.player_y, g.start_cam_x, g.start_cam_y, g.map_w,
+                                g.map_h};
+    int64_t sheets = 0;
+    for (int id = S_PIC_BOX0; id <= S_MASK_CHLOP; ++id) sheets += f.surf[id].writes;
+    key.push_back(sheets);
+    for (int32_t r = 1; r <= g.map_h; ++r)
+        for (int32_t c = 1; c <= g.map_w; ++c) {
+            const Cell& cell = g.map.at(r, c);
+            key.insert(key.end(), {cell.kind, cell.dir, cell.beam});
+        }
+    return key;
+}
+
 // Floor division, so that a pointer left of or above the view never rounds
 // towards the cell beside it.
 int32_t cell_of(int32_t px) { return px >= 0 ? px / CELL : -((-px + CELL - 1) / CELL); }
@@ -77,9 +95,13 @@ int editor_sheet(int16_t kind) {
 void editor_frame(Form1& f) {
     GameState& g = f.g;
     Surface& back = f.surf[S_BACK];
-    clear(back);
     editor_keys(f);
     trace_beams(f);
+    EditorView& view = f.editor_view;
+    std::vector<int64_t> key = view_key(f);
+    if (view.valid && view.back_writes == back.writes && key == view.key) return;
+    view.valid = false;  // until the drawing below is whole
+    clear(back);
     for (int32_t r = 1; r <= g.map_h; ++r)
         for (int32_t c = 1; c <= g.map_w; ++c) draw_cell(f, g.map.at(r, c), CELL * c + g.view_x, CELL * r + g.view_y);
     blit_masked(back, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], CELL * g.player_x + g.view_x,
@@ -87,6 +109,9 @@ void editor_frame(Form1& f) {
     frame_rect(back, CELL * (g.start_cam_x + 1) + g.view_x, CELL * (g.start_cam_y + 1) + g.view_y,
                CELL * (g.start_cam_x + 11) + g.view_x, CELL * (g.start_cam_y + 9) + g.view_y, COLOUR_BLACK);
     present(back);
+    view.key = std::move(key);
+    view.back_writes = back.writes;
+    view.valid = true;
 }
 
 void editor_mouse_down(Form1& f) {

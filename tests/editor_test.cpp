@@ -323,6 +323,29 @@ TEST_F(Editor, TheDirectionBarGivesTheDirOfFloorStoneLaserAndMirrorOnly) {
     }
 }
 
+// An unchanged view is neither drawn nor presented again; a change is drawn in
+// the next frame, the same as a drawing from scratch.
+TEST_F(Editor, OnlyAChangedViewIsDrawnAgain) {
+    frames(2);
+    Surface& back = f.surf[S_BACK];
+    const uint32_t presented = back.presented, writes = back.writes;
+    frames(10);
+    EXPECT_EQ(back.presented, presented);
+    EXPECT_EQ(back.writes, writes);
+    for (auto change : {+[](Editor& e) { e.place(C_BTN_BOX4, 3, 3); },  // an emitter and its beam
+                        +[](Editor& e) { e.hold(VK_DOWN, 1, true); },   // the start camera
+                        +[](Editor& e) { e.paint_test_tiles(); }}) {
+        const uint32_t before = back.presented;
+        change(*this);
+        frames(1);
+        EXPECT_GT(back.presented, before);
+        const std::vector<uint32_t> drawn = back.pixels;
+        f.editor_view.valid = false;
+        frames(1);
+        EXPECT_EQ(back.pixels, drawn);
+    }
+}
+
 TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
     set_size(20, 12);
     g.view_x = -120;  // column 3 at x 0
