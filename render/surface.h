@@ -47,7 +47,8 @@ struct Surface {
     // window that kept up repaints only those.
     Part recent[RECENT_PARTS];
     uint32_t writes = 0;  // bumped by every routine below that changes pixels
-    // Raster operations and clear() change only this part of the image.
+    // The raster operations, the masked draws and clear() change only this
+    // part of the image; write_pixel and frame_rect ignore it.
     int32_t clip_x0 = 0, clip_y0 = 0;
     int32_t clip_x1 = std::numeric_limits<int32_t>::max(), clip_y1 = std::numeric_limits<int32_t>::max();
 
