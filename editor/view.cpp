@@ -58,7 +58,7 @@ void draw_cell(Form1& f, const Cell& c, int32_t x, int32_t y) {
 }
 
 // Everything editor_frame's drawing depends on.
-std::vector<int64_t> view_key(Form1& f) {
+std::vector<int64_t> view_key(const Form1& f) {
     const GameState& g = f.g;
     std::vector<int64_t> key = {g.view_x, g.view_y, g.player_x, g.player_y, g.start_cam_x, g.start_cam_y, g.map_w,
                                 g.map_h};
