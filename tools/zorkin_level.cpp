@@ -137,22 +137,31 @@ bool parse_number(const std::string& s, int& out) {
     return true;
 }
 
-// The bytes of FILE or of "--builtin N" at args[at]; moves `at` past them.
-bool level_source(const std::vector<std::string>& args, size_t& at, std::vector<uint8_t>& bytes, bool& builtin,
-                  int& number, std::string& error) {
+// A level named on the command line: a FILE's bytes, or built-in level N.
+struct LevelSource {
+    std::vector<uint8_t> bytes;
+    bool builtin = false;
+    int number = 0;
+    // As replay_level and solve_level take a level.
+    const std::vector<uint8_t>* file() const { return builtin ? nullptr : &bytes; }
+    int level() const { return builtin ? number : 0; }
+};
+
+// The level of FILE or of "--builtin N" at args[at]; moves `at` past them.
+bool level_source(const std::vector<std::string>& args, size_t& at, LevelSource& src, std::string& error) {
     if (at >= args.size()) {
         error = "a FILE or --builtin N is needed";
         return false;
     }
-    builtin = args[at] == "--builtin";
-    if (!builtin) return read_file(args[at++], bytes, error, true);
-    if (at + 1 >= args.size() || !parse_number(args[at + 1], number)) {
+    src.builtin = args[at] == "--builtin";
+    if (!src.builtin) return read_file(args[at++], src.bytes, error, true);
+    if (at + 1 >= args.size() || !parse_number(args[at + 1], src.number)) {
         error = "--builtin needs a level number";
         return false;
     }
     at += 2;
-    if (!custom_resource(101 + number, bytes)) {
-        error = "there is no built-in level " + std::to_string(number);
+    if (!custom_resource(101 + src.number, src.bytes)) {
+        error = "there is no built-in level " + std::to_string(src.number);
         return false;
     }
     return true;
@@ -160,13 +169,12 @@ bool level_source(const std::vector<std::string>& args, size_t& at, std::vector<
 
 int cmd_unpack(const std::vector<std::string>& args) {
     size_t at = 0;
-    std::vector<uint8_t> bytes;
-    bool builtin = false;
-    int number = 0;
+    LevelSource src;
     std::string error;
-    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    if (!level_source(args, at, src, error)) return fail(error);
     if (at != args.size()) return usage();
     LevelData level;
+    const std::vector<uint8_t>& bytes = src.bytes;
     if (!parse_level(bytes, level))
         return fail("the data end before the level does (" + std::to_string(bytes.size()) + " bytes)");
     std::fputs(level_to_text(level).c_str(), stdout);
@@ -182,22 +190,18 @@ int cmd_unpack(const std::vector<std::string>& args) {
 int cmd_export(const std::vector<std::string>& args) {
     if (args.size() != 3 || args[0] != "--builtin") return usage();
     size_t at = 0;
-    std::vector<uint8_t> bytes;
-    bool builtin = false;
-    int number = 0;
+    LevelSource src;
     std::string error;
-    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
-    if (!write_file(args[2], bytes, error)) return fail(error);
+    if (!level_source(args, at, src, error)) return fail(error);
+    if (!write_file(args[2], src.bytes, error)) return fail(error);
     return 0;
 }
 
 int cmd_trace(const std::vector<std::string>& args) {
     size_t at = 0;
-    std::vector<uint8_t> bytes;
-    bool builtin = false;
-    int number = 0;
+    LevelSource src;
     std::string error;
-    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    if (!level_source(args, at, src, error)) return fail(error);
     int16_t mode = MODE_PLAY;
     if (at < args.size()) {
         if (args[at] != "--mode" || at + 2 != args.size()) return usage();
@@ -215,11 +219,11 @@ int cmd_trace(const std::vector<std::string>& args) {
     f.g.game_mode = MODE_MENU;
     bool loaded = false;
     try {
-        if (builtin) {
-            f.g.lev_no = static_cast<int16_t>(number);
-            loaded = load_level(f, "", static_cast<int16_t>(number));
+        if (src.builtin) {
+            f.g.lev_no = static_cast<int16_t>(src.number);
+            loaded = load_level(f, "", static_cast<int16_t>(src.number));
         } else {
-            loaded = load_level_bytes(f, bytes, false);
+            loaded = load_level_bytes(f, src.bytes, false);
         }
     } catch (const ProgramEnd&) {
         loaded = false;
@@ -265,18 +269,16 @@ bool read_options(const std::vector<std::string>& args, size_t at, std::vector<s
 
 int cmd_replay(const std::vector<std::string>& args) {
     size_t at = 0;
-    std::vector<uint8_t> bytes;
-    bool builtin = false;
-    int number = 0;
+    LevelSource src;
     std::string error;
-    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    if (!level_source(args, at, src, error)) return fail(error);
     if (at >= args.size()) return usage();
     std::vector<Move> moves;
     if (!parse_moves(args[at++], moves, error)) return fail(error);
     long wait = 0;
     if (!read_options(args, at, {{"--wait", &wait}})) return usage();
     ReplayResult r;
-    if (!replay_level(builtin ? nullptr : &bytes, builtin ? number : 0, moves, static_cast<int>(wait), r, error))
+    if (!replay_level(src.file(), src.level(), moves, static_cast<int>(wait), r, error))
         return fail(error);
     std::printf("outcome %s\nsteps %d\nhero %d %d\nframes %ld\n", outcome_name(r.outcome), r.steps, r.hero_x,
                 r.hero_y, r.frames);
@@ -313,16 +315,14 @@ int cmd_verify(const std::vector<std::string>& args) {
 
 int cmd_solve(const std::vector<std::string>& args) {
     size_t at = 0;
-    std::vector<uint8_t> bytes;
-    bool builtin = false;
-    int number = 0;
+    LevelSource src;
     std::string error;
-    if (!level_source(args, at, bytes, builtin, number, error)) return fail(error);
+    if (!level_source(args, at, src, error)) return fail(error);
     long max_steps = 60, max_states = 400000, wait = 6;
     if (!read_options(args, at, {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}}))
         return usage();
     SolveResult r;
-    if (!solve_level(builtin ? nullptr : &bytes, builtin ? number : 0, static_cast<int>(max_steps), max_states,
+    if (!solve_level(src.file(), src.level(), static_cast<int>(max_steps), max_states,
                      static_cast<int>(wait), r, error))
         return fail(error);
     if (!r.found) {
