@@ -2,7 +2,6 @@
 // won by its stored solution, played through the real play frames.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -282,7 +281,5 @@ TEST(PlayView, RedrawingOnlyWhatChangedGivesTheWholePictureEveryFrame) {
         // The comparison covered frames drawn in part and frames left as they were.
         EXPECT_GT(t.partial, 0);
         EXPECT_GT(t.skipped, 0);
-        std::printf("level %d: %d frames, %d drawn in part, %d left as they were\n", n, t.frames, t.partial,
-                    t.skipped);
     }
 }

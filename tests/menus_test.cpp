@@ -56,6 +56,13 @@ void new_game(Sim& sim) {
     ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
 }
 
+// Escape held for the two frames the pause takes, then let go.
+void pause(Sim& sim) {
+    sim.key(VK_ESCAPE, true);
+    sim.run_frames(2);
+    sim.key(VK_ESCAPE, false);
+}
+
 }  // namespace
 
 TEST(Intro, LogoThenLogo2ThenTheMenuAndClicksChangeNothing) {
@@ -209,9 +216,7 @@ TEST(PauseMenu, PlayAgainRestartsAndBackToMenuStopsEverything) {
     Sim sim;
     new_game(sim);
     walk(sim, "LU");
-    sim.key(VK_ESCAPE, true);
-    sim.run_frames(2);
-    sim.key(VK_ESCAPE, false);
+    pause(sim);
     sim.click(C_LABEL27);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
@@ -220,9 +225,7 @@ TEST(PauseMenu, PlayAgainRestartsAndBackToMenuStopsEverything) {
     EXPECT_EQ(sim.g.steps, 0);
     sim.run_frames(3);
 
-    sim.key(VK_ESCAPE, true);
-    sim.run_frames(2);
-    sim.key(VK_ESCAPE, false);
+    pause(sim);
     sim.click(C_LABEL26);
     EXPECT_EQ(sim.g.game_mode, MODE_MENU);
     EXPECT_FALSE(sim.f.timer1.enabled || sim.f.timer2.enabled);
@@ -234,9 +237,7 @@ TEST(PauseMenu, PasswordFromThePauseMenuStartsThatLevelFromItsStart) {
     Sim sim;
     new_game(sim);
     walk(sim, "LU");
-    sim.key(VK_ESCAPE, true);
-    sim.run_frames(2);
-    sim.key(VK_ESCAPE, false);
+    pause(sim);
     sim.click(C_LABEL28);
     EXPECT_TRUE(sim.visible(S_MENU_HESLO));
     on_text_edited(sim.f, C_TEXT3, sim.g.passwords.at(0));
@@ -258,9 +259,7 @@ TEST(PauseMenu, LevelStartedDuringAnEndFadeIsNotCutShort) {
     walk(sim, "UUU");  // into the beam of level 0: lost
     ASSERT_EQ(sim.g.level_over, -1);
     EXPECT_EQ(sim.f.surf[S_STS].width, 640) << "the outcome screen is drawn into sts";
-    sim.key(VK_ESCAPE, true);
-    sim.run_frames(2);
-    sim.key(VK_ESCAPE, false);
+    pause(sim);
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
     sim.click(C_LABEL27);
     EXPECT_EQ(sim.g.level_over, 0);
