@@ -11,7 +11,8 @@ endfunction()
 
 # Runs the tool; sets OUT, ERR and RC in the caller.
 function(tool)
-  execute_process(COMMAND ${TOOL} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  # A tool that waits (on a FIFO, say) fails here instead of hanging the test.
+  execute_process(COMMAND ${TOOL} ${ARGN} TIMEOUT 30 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   set(OUT "${out}" PARENT_SCOPE)
   set(ERR "${err}" PARENT_SCOPE)
   set(RC "${rc}" PARENT_SCOPE)
@@ -252,16 +253,13 @@ execute_process(COMMAND mkfifo ${WORK_DIR}/fifo RESULT_VARIABLE rc)
 if(NOT rc STREQUAL "0")
   fail("mkfifo: ${rc}")
 endif()
-foreach(command trace unpack)
-  execute_process(COMMAND ${TOOL} ${command} ${WORK_DIR}/fifo TIMEOUT 10
-    OUTPUT_VARIABLE OUT ERROR_VARIABLE ERR RESULT_VARIABLE RC)
-  expect_refused("${command} of a FIFO")
-endforeach()
-execute_process(COMMAND ${TOOL} replay ${WORK_DIR}/fifo L TIMEOUT 10
-  OUTPUT_VARIABLE OUT ERROR_VARIABLE ERR RESULT_VARIABLE RC)
+tool(trace ${WORK_DIR}/fifo)
+expect_refused("trace of a FIFO")
+tool(unpack ${WORK_DIR}/fifo)
+expect_refused("unpack of a FIFO")
+tool(replay ${WORK_DIR}/fifo L)
 expect_refused("replay of a FIFO")
-execute_process(COMMAND ${TOOL} pack ${WORK_DIR}/fifo ${WORK_DIR}/x.bin TIMEOUT 10
-  OUTPUT_VARIABLE OUT ERROR_VARIABLE ERR RESULT_VARIABLE RC)
+tool(pack ${WORK_DIR}/fifo ${WORK_DIR}/x.bin)
 expect_refused("pack of a FIFO")
 if(NOT ERR MATCHES "not a regular file")
   fail("the refusal says why: ${ERR}")
