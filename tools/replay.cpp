@@ -9,6 +9,8 @@
 #include "app/frame_loop.h"
 #include "app/keys.h"
 #include "app/startup.h"
+#include "assets/resources.h"
+#include "level/level_format.h"
 #include "level/level_io.h"
 #include "rules/rules.h"
 
@@ -191,6 +193,14 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
     out.hero_y = g.player_y;
     out.frames = p.frames;
     if (!p.form->io.boxes.empty()) out.message = p.form->io.boxes.back().text;
+    // A level refused as damaged never reached the grid: its hero is where its header puts him.
+    std::vector<uint8_t> bytes;
+    LevelData lv;
+    if (p.frames == 0 && out.outcome == OUTCOME_DAMAGED &&
+        (level_bytes ? parse_level(*level_bytes, lv) : custom_resource(101 + builtin, bytes) && parse_level(bytes, lv))) {
+        out.hero_x = lv.player_x;
+        out.hero_y = lv.player_y;
+    }
     return true;
 }
 
