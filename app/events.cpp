@@ -23,14 +23,6 @@ void guarded(Form1& f, Fn fn) {
     }
 }
 
-// Every way into a level from the menus. A level started while the old one's
-// end fade still runs (Escape during the fade) must not be ended by that fade.
-void start_level(Form1& f, int16_t level) {
-    f.g.level_over = 0;
-    f.g.fade = 250;
-    load_level(f, "", level);
-}
-
 void check_password(Form1& f) {
     GameState& g = f.g;
     for (int i = 0; i < LEVEL_COUNT; ++i) {
@@ -39,7 +31,7 @@ void check_password(Form1& f) {
                        [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
         if (typed == g.passwords.at(i)) {
             g.lev_no = static_cast<int16_t>(i);
-            start_level(f, static_cast<int16_t>(i));
+            load_level(f, "", static_cast<int16_t>(i));
             set_game_mode(f, MODE_PLAY);
             hide(f.surf[S_MENU_PAUSE]);
             hide(f.surf[S_MENU2]);
@@ -67,7 +59,7 @@ void menu_click(Form1& f, int control) {
         case C_LABEL15: end_program(f);
         case C_LABEL18:
             g.lev_no = 0;
-            start_level(f, 0);
+            load_level(f, "", 0);
             hide(s[S_MENU2]);
             start_slideshow(f, SHOW_STORY);
             break;
@@ -85,13 +77,13 @@ void menu_click(Form1& f, int control) {
             break;
         case C_LABEL14:
             g.lev_no = static_cast<int16_t>(g.lev_no + 1);
-            start_level(f, g.lev_no);
+            load_level(f, "", g.lev_no);
             set_game_mode(f, MODE_PLAY);
             hide(s[S_MENU_PAUSE]);
             break;
         case C_LABEL27:
             hide(s[S_MENU_PAUSE]);
-            start_level(f, g.lev_no);
+            load_level(f, "", g.lev_no);
             set_game_mode(f, MODE_PLAY);
             break;
         case C_LABEL28: show(s[S_MENU_HESLO]); break;

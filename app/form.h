@@ -164,6 +164,7 @@ struct Control {
     bool centred = false;
     bool bold = false;
     float font_pt = 0;                // 0: the window's default font
+    bool shrink_to_fit = false;       // labels: a smaller font where the text would not fit
     int32_t value = 0, minimum = 0, maximum = 0;  // scroll bar
     bool checked = false;             // tool buttons: the one clicked last
     int icon = -1;                    // tool buttons: icon cell in S_TOOL_ICONS

@@ -31,7 +31,12 @@ static int64_t first_ms_after_tick(int64_t tick) {
 }
 
 void timer_enable(Form1& f, Timer& t, bool on) {
-    if (on && !t.enabled) t.due = f.io.now_ms + t.interval;
+    if (on && !t.enabled) {
+        t.due = f.io.now_ms + t.interval;
+        // The clock's first second counts only its own frames, not those
+        // of a second cut short when it stopped.
+        if (&t == &f.timer2) f.g.frames = 0;
+    }
     t.enabled = on;
 }
 
@@ -179,6 +184,16 @@ void timer2_tick(Form1& f) {
 
 // ---- the mode switch ----------------------------------------------------------------
 
+// Every way into play (the menus, a password, the story, the test run) comes
+// here: an end fade cut short by Escape must not end the new level or open
+// the pause menu of the old one.
+static void start_fresh(GameState& g) {
+    g.level_over = 0;
+    g.fade = 250;
+    g.end_wait = 0;
+    g.end_wait_secs = 0;
+}
+
 void set_game_mode(Form1& f, int16_t mode) {
     GameState& g = f.g;
     g.game_mode = mode;
@@ -200,6 +215,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         show(f.surf[S_MENU0]);
         for (int c = C_LABEL20; c <= C_LABEL24; ++c) f.ctl[c].visible = false;
     } else if (mode == MODE_PLAY) {
+        start_fresh(g);
         g.clock_on = -1;
         g.play_secs = 0;
         g.steps = 0;

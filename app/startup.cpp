@@ -127,8 +127,11 @@ void create_controls(Form1& f) {
     item(f, C_LABEL17, "Label17", S_MENU2, 56, 80, "Vložit heslo");
     item(f, C_LABEL12, "Label12", S_MENU2, 56, 152, "Zpět");
     item(f, C_LABEL19, "Label19", S_MENU3, 8, 8, HELP_TEXT);
+    // The whole help text shows: the label reaches down to just above "Zpět"
+    // and the window picks a font size at which every word fits.
     f.ctl[C_LABEL19].width = 233;
-    f.ctl[C_LABEL19].height = 121;
+    f.ctl[C_LABEL19].height = 140;
+    f.ctl[C_LABEL19].shrink_to_fit = true;
     item(f, C_LABEL13, "Label13", S_MENU3, 56, 152, "Zpět");
     item(f, C_LABEL25, "Label25", S_MENU_PAUSE, 56, 32, "Pokračovat");
     item(f, C_LABEL14, "Label14", S_MENU_PAUSE, 56, 32, "Pokračovat");

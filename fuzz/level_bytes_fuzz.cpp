@@ -1,6 +1,7 @@
 // Level bytes as a designer's level file: written into data/ of a program
 // folder and opened as the editor opens one, its beams traced in every mode,
-// then played for 300 frames with keys taken from the input.
+// then played for 300 frames with keys taken from the input. Ending the
+// program at any point is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,5 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (!one_frame(f)) break;
     }
+    // A file the editor opened is the user's: play must never end the
+    // program over it (the damaged-data message is for the game's own data).
+    if (f.io.ended) std::abort();
     return 0;
 }

@@ -32,3 +32,10 @@ std::vector<uint8_t> serialise_level(const LevelData& lv) {
 void pad_to_four(std::vector<uint8_t>& bytes) {
     while (bytes.size() % 4 != 0) bytes.push_back(0);
 }
+
+LevelFit level_fit(const LevelData& lv) {
+    if (lv.width > LEVEL_MAX_SIZE || lv.height > LEVEL_MAX_SIZE) return LEVEL_TOO_BIG;
+    if (lv.player_x > LEVEL_MAX_HERO || lv.player_y > LEVEL_MAX_HERO) return LEVEL_HERO_OUTSIDE;
+    if (lv.start_cam_x > LEVEL_MAX_CAM_X || lv.start_cam_y > LEVEL_MAX_CAM_Y) return LEVEL_CAMERA_OUTSIDE;
+    return LEVEL_FITS;
+}

@@ -10,6 +10,13 @@ constexpr size_t LEVEL_HEADER_BYTES = 8;
 // reads up to column map_w + 3 and row map_h + 3, and the grid ends at 40.
 constexpr int LEVEL_MAX_SIZE = 37;
 
+// The farthest start the play view can show: the hero stands on a cell of the
+// grid (0..40), and the first screen reads up to 10 columns and 8 rows past
+// the start camera's cell (start + 1), which must also lie in the grid.
+constexpr int LEVEL_MAX_HERO = 40;
+constexpr int LEVEL_MAX_CAM_X = 29;
+constexpr int LEVEL_MAX_CAM_Y = 31;
+
 struct LevelData {
     uint8_t reserved0 = 0;  // header byte 0, ignored by the game
     uint8_t width = 0;
@@ -29,6 +36,10 @@ struct LevelData {
 constexpr size_t level_byte_count(int width, int height) {
     return LEVEL_HEADER_BYTES + 2 * size_t(width) * size_t(height);
 }
+
+// Whether the game can play a level: what is wrong first, or LEVEL_FITS.
+enum LevelFit { LEVEL_FITS, LEVEL_TOO_BIG, LEVEL_HERO_OUTSIDE, LEVEL_CAMERA_OUTSIDE };
+LevelFit level_fit(const LevelData& level);
 
 // Reads a level from the front of `data`; bytes after the last cell are
 // ignored. False when a byte the header or the cells need is missing.

@@ -5,12 +5,17 @@
 // temporary file so that an interrupted save never leaves a broken level.
 #include "level/level_io.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/form.h"
 #include "app/frame_loop.h"
@@ -30,7 +35,14 @@ const char* const TEXT_NAME_EMPTY = "Zadejte prosím název mapy.";
 const char* const TEXT_NAME_SLASH = "Název mapy nesmí obsahovat znaky / a \\.";
 const char* const TEXT_NAME_CONTROL = "Název mapy nesmí obsahovat řídicí znaky.";
 const char* const TEXT_NAME_DOTS = "Název mapy nesmí být \".\" ani \"..\".";
+const char* const TEXT_NAME_LONG = "Název mapy je příliš dlouhý. Zkraťte ho prosím.";
 const char* const TEXT_TOO_BIG = "Mapu nelze otevřít: je větší než 37 x 37 polí.";
+const char* const TEXT_HERO_OUTSIDE =
+    "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+const char* const TEXT_CAMERA_OUTSIDE =
+    "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+const char* const TEXT_NO_SUCH_MAP = "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.";
+const char* const TEXT_NOT_A_LEVEL = "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.";
 const char* const TEXT_UNREADABLE = "Soubor s mapou nelze přečíst.";
 const char* const TEXT_SIZE_MISMATCH =
     "Mapu nelze uložit: šířka a výška v polích se neshodují s mapou nebo jsou větší než 37.";
@@ -45,10 +57,17 @@ constexpr int CLEAR_LIMIT = LEVEL_MAX_SIZE;
 // The most bytes any level needs: a bigger file is never read whole.
 constexpr size_t MAX_LEVEL_BYTES = level_byte_count(255, 255);
 
+// A save's temporary file, beside the level; it goes when the save is done.
+const char* const TEMP_SUFFIX = ".txt.tmp";
+// The longest file name the usual Linux file systems take, in bytes.
+constexpr size_t NAME_MAX_BYTES = 255;
+
 // A name reaches only a file directly inside data/; the text says what is wrong.
 const char* name_problem(const std::string& name) {
     if (name.empty()) return TEXT_NAME_EMPTY;
     if (name == "." || name == "..") return TEXT_NAME_DOTS;
+    // The save's temporary file has the longest name of the two.
+    if (name.size() + std::strlen(TEMP_SUFFIX) > NAME_MAX_BYTES) return TEXT_NAME_LONG;
     for (unsigned char c : name) {
         if (c == '/' || c == '\\') return TEXT_NAME_SLASH;
         if (c < 0x20 || c == 0x7f) return TEXT_NAME_CONTROL;
@@ -56,18 +75,12 @@ const char* name_problem(const std::string& name) {
     return nullptr;
 }
 
-// True when a new file can be made in `dir`: tried, since rights alone do not
-// say it (root, read-only mounts, ACLs). The trial file goes at once.
+// True when a new file can be made in `dir`. Asked of the system, which
+// heeds root, read-only mounts and ACLs, so that no trial file is made.
 bool takes_new_files(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return false;
-    std::random_device seed;
-    const fs::path probe = dir / (".zorkin-probe-" + std::to_string(seed()) + std::to_string(seed()));
-    std::FILE* file = std::fopen(probe.c_str(), "wbx");
-    if (!file) return false;
-    std::fclose(file);
-    fs::remove(probe, ec);
-    return true;
+    return faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // $XDG_DATA_HOME/zorkin/data, or ~/.local/share/zorkin/data; empty when
@@ -84,7 +97,10 @@ fs::path user_data_folder() {
 
 std::string data_folder(const Form1& f) {
     const fs::path own = fs::path(f.io.program_folder) / "data";
-    if (takes_new_files(own) || takes_new_files(own.parent_path())) return own.string();
+    // An existing data/ must itself take files; a missing one is made by the
+    // first save where the program folder takes it.
+    std::error_code ec;
+    if (fs::is_directory(own, ec) ? takes_new_files(own) : takes_new_files(own.parent_path())) return own.string();
     const fs::path user = user_data_folder();
     return user.empty() ? own.string() : user.string();
 }
@@ -178,16 +194,61 @@ bool fail_save(Form1& f, const char* text) {
     return false;
 }
 
+// Writes a new file and waits until its bytes are on the disk, so that the
+// rename that follows never puts an empty or half-written level in place.
+bool write_durably(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<size_t>(n);
+        else ok = n < 0 && errno == EINTR;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Makes a rename in `dir` durable. Some file systems cannot sync a folder;
+// the level is in place either way, so that is no failure of the save.
+void sync_folder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Files of ours that a killed save (or an older version's write trial) left
+// behind. Only old ones go: a second game may be saving right now.
+void remove_stale_files(const fs::path& dir) {
+    const auto stale_before = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        const bool ours = file.rfind(".zorkin-probe-", 0) == 0 ||
+                          (file.size() > std::strlen(TEMP_SUFFIX) &&
+                           file.compare(file.size() - std::strlen(TEMP_SUFFIX), std::string::npos, TEMP_SUFFIX) == 0);
+        std::error_code e;
+        if (!ours || !it->is_regular_file(e) || it->is_symlink(e)) continue;
+        if (fs::last_write_time(it->path(), e) < stale_before && !e) fs::remove(it->path(), e);
+    }
+}
+
 }  // namespace
 
 bool load_level_bytes(Form1& f, const std::vector<uint8_t>& data, bool builtin) {
     LevelData lv;
     if (!parse_level(data, lv)) {
-        show_error(f, TEXT_MISSING_DATA, TITLE, builtin);
+        show_error(f, builtin ? TEXT_MISSING_DATA : TEXT_NOT_A_LEVEL, TITLE, builtin);
         return false;
     }
-    if (lv.width > LEVEL_MAX_SIZE || lv.height > LEVEL_MAX_SIZE) {
-        show_error(f, builtin ? TEXT_DAMAGED_DATA : TEXT_TOO_BIG, TITLE, builtin);
+    // A level the play view cannot hold would end the program in its first
+    // frame: a file is the user's and is refused, a built-in level is damaged.
+    const LevelFit fit = level_fit(lv);
+    if (fit != LEVEL_FITS) {
+        const char* text = fit == LEVEL_TOO_BIG ? TEXT_TOO_BIG : fit == LEVEL_HERO_OUTSIDE ? TEXT_HERO_OUTSIDE
+                                                                                            : TEXT_CAMERA_OUTSIDE;
+        show_error(f, builtin ? TEXT_DAMAGED_DATA : text, TITLE, builtin);
         return false;
     }
     apply_level(f, lv);
@@ -213,7 +274,7 @@ bool load_level(Form1& f, const std::string& name, int16_t level) {
     std::vector<uint8_t> data;
     switch (read_level_file(fs::path(data_folder(f)) / (name + ".txt"), data)) {
         case ReadResult::MISSING:
-            show_error(f, TEXT_MISSING_DATA, TITLE, false);
+            show_error(f, TEXT_NO_SUCH_MAP, TITLE, false);
             return false;
         case ReadResult::UNREADABLE:
             show_error(f, TEXT_UNREADABLE, TITLE, false);
@@ -257,24 +318,23 @@ bool save_level(Form1& f, const std::string& name) {
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) return fail_save(f, TEXT_SAVE_FAILED);
     const fs::path target = dir / (name + ".txt");
-    const fs::path temp = dir / (name + ".txt.tmp");
+    const fs::path temp = dir / (name + TEMP_SUFFIX);
+    remove_stale_files(dir);
     // A leftover of an interrupted save goes; anything else in its place
-    // makes the save fail. "x" creates the file anew and never follows a link.
+    // makes the save fail. O_EXCL creates the file anew and never follows a link.
     const fs::file_type leftover = fs::symlink_status(temp, ec).type();
     if (leftover == fs::file_type::regular || leftover == fs::file_type::symlink) fs::remove(temp, ec);
-    std::FILE* out = std::fopen(temp.c_str(), "wbx");
-    if (!out) return fail_save(f, TEXT_SAVE_FAILED);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
+    if (!write_durably(temp, bytes)) {
         std::error_code ignored;
         fs::remove(temp, ignored);
         return fail_save(f, TEXT_SAVE_FAILED);
     }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fail_save(f, TEXT_SAVE_FAILED);
+    }
+    sync_folder(dir);
     return true;
 }

@@ -13,9 +13,10 @@ bool load_level(Form1& f, const std::string& name, int16_t level);
 // Writes the editor's map to <data folder>/<name>.txt; true when written.
 bool save_level(Form1& f, const std::string& name);
 
-// The folder of level files: data/ in the program folder while the program
-// folder takes new files, otherwise $XDG_DATA_HOME/zorkin/data (by default
-// ~/.local/share/zorkin/data). Chosen anew on every call; may not exist yet.
+// The folder of level files: data/ in the program folder while it takes new
+// files (or, not there yet, the program folder does), otherwise
+// $XDG_DATA_HOME/zorkin/data (by default ~/.local/share/zorkin/data). Chosen
+// anew on every call without making any file; may not exist yet.
 std::string data_folder(const Form1& f);
 
 // The load from level bytes already read (the level tool uses it for files

@@ -696,6 +696,23 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     build_map();
     fs::create_directories(data());
     std::ofstream(data() / "short.txt", std::ios::binary) << std::string("\x00\x0c\x09\x00", 4);
+    // Levels whose start the play view cannot hold: the first play frame
+    // would end the program.
+    auto level_file = [&](const char* name, uint8_t cam_x, uint8_t cam_y, uint8_t hero_x, uint8_t hero_y) {
+        std::string bytes = {0, 10, 10, 0, char(cam_x), char(cam_y), char(hero_x), char(hero_y)};
+        for (int i = 0; i < 100; ++i) bytes += std::string("\x00\x01", 2);
+        std::ofstream(data() / (std::string(name) + ".txt"), std::ios::binary) << bytes;
+    };
+    level_file("hero45", 0, 0, 45, 5);
+    level_file("hero_row41", 0, 0, 5, 41);
+    level_file("camera30", 30, 0, 5, 5);
+    level_file("camera_row32", 0, 32, 5, 5);
+    const std::string long_name(248, 'x');  // with ".txt.tmp" one byte over 255
+    const char* const hero_outside =
+        "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+    const char* const camera_outside =
+        "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+    const char* const too_long = "Název mapy je příliš dlouhý. Zkraťte ho prosím.";
     const Saved before = snapshot();
     struct Case {
         int show, name_box, confirm;
@@ -706,8 +723,16 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     } cases[] = {
         {C_COMMAND3, C_TEXT1, C_COMMAND6, "a/b", S_SAVEMP, nullptr, "a save under a name with a slash"},
         {C_COMMAND3, C_TEXT1, C_COMMAND6, "", S_SAVEMP, nullptr, "a save under no name"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "no_such_map", S_OPENMAP, TEXT_MISSING_DATA, "a missing file"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "short", S_OPENMAP, TEXT_MISSING_DATA, "a file too short"},
+        {C_COMMAND2, C_TEXT2, C_COMMAND9, "no_such_map", S_OPENMAP,
+         "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.", "a missing file"},
+        {C_COMMAND2, C_TEXT2, C_COMMAND9, "short", S_OPENMAP,
+         "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.", "a file too short"},
+        {C_COMMAND2, C_TEXT2, C_COMMAND9, "hero45", S_OPENMAP, hero_outside, "the hero in column 45"},
+        {C_COMMAND2, C_TEXT2, C_COMMAND9, "hero_row41", S_OPENMAP, hero_outside, "the hero in row 41"},
+        {C_COMMAND2, C_TEXT2, C_COMMAND9, "camera30", S_OPENMAP, camera_outside, "the camera in column 30"},
+        {C_COMMAND2, C_TEXT2, C_COMMAND9, "camera_row32", S_OPENMAP, camera_outside, "the camera in row 32"},
+        {C_COMMAND3, C_TEXT1, C_COMMAND6, long_name.c_str(), S_SAVEMP, too_long, "a save under a name too long"},
+        {C_COMMAND2, C_TEXT2, C_COMMAND9, long_name.c_str(), S_OPENMAP, too_long, "an open of a name too long"},
         {C_COMMAND2, C_TEXT2, C_COMMAND9, "../x", S_OPENMAP, nullptr, "a name leaving the data folder"},
         {C_COMMAND2, C_TEXT2, C_COMMAND9, "", S_OPENMAP, "Zadejte prosím název mapy.", "an open with no name"},
     };
@@ -731,6 +756,37 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     }
     EXPECT_FALSE(fs::exists(sim.folder / "a")) << "nothing written outside data/";
     EXPECT_FALSE(fs::exists(data() / "no_such_map.txt")) << "opening creates no file";
+    // The longest name still saves and opens again.
+    const std::string longest(247, 'y');
+    f.io.boxes.clear();
+    EXPECT_TRUE(save_level(f, longest));
+    EXPECT_TRUE(load_level(f, longest, -1));
+    EXPECT_TRUE(f.io.boxes.empty());
+}
+
+// The farthest starts the play view holds load and play without ending the
+// program, also when the keys walk and look around.
+TEST_F(EditorFiles, TheFarthestStartsPlayWithoutEndingTheProgram) {
+    fs::create_directories(data());
+    struct Case {
+        uint8_t w, h, cam_x, cam_y, hero_x, hero_y;
+    } cases[] = {{10, 10, 29, 31, 40, 40}, {37, 37, 29, 31, 1, 1}, {37, 37, 0, 0, 40, 0}, {10, 8, 0, 0, 0, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "camera " << int(c.cam_x) << "," << int(c.cam_y) << " hero "
+                                        << int(c.hero_x) << "," << int(c.hero_y));
+        std::string bytes = {0, char(c.w), char(c.h), 0, char(c.cam_x), char(c.cam_y), char(c.hero_x), char(c.hero_y)};
+        for (int i = 0; i < c.w * c.h; ++i) bytes += std::string("\x00\x01", 2);
+        std::ofstream(data() / "far.txt", std::ios::binary) << bytes;
+        ASSERT_TRUE(load_level(f, "far", -1));
+        set_game_mode(f, MODE_PLAY);
+        for (int vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
+            hold(vk, 40);
+            hold(vk, 40, true);
+        }
+        EXPECT_FALSE(f.io.ended);
+        EXPECT_TRUE(f.io.boxes.empty());
+        set_game_mode(f, MODE_EDITOR);
+    }
 }
 
 TEST_F(EditorFiles, AFailedSaveKeepsTheDialogAndAFailedTestRunStaysInTheEditor) {

@@ -2,10 +2,14 @@
 // that folder takes new files, otherwise the user's own data folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "level/level_io.h"
 #include "tests/sim.h"
@@ -132,11 +136,11 @@ TEST_F(DataFolder, WithNowhereToWriteASaveFailsWithItsMessage) {
               "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal beze "
               "změny.");
     EXPECT_FALSE(f.io.ended);
-    // Opening a level there is refused as a missing file, not a crash.
+    // Opening a level there is refused as a level that does not exist, not a crash.
     f.io.boxes.clear();
     EXPECT_FALSE(load_level(f, "lost", -1));
     ASSERT_EQ(f.io.boxes.size(), 1u);
-    EXPECT_EQ(f.io.boxes[0].text, TEXT_MISSING_DATA);
+    EXPECT_EQ(f.io.boxes[0].text, "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.");
 }
 
 TEST_F(DataFolder, AnExistingWritableDataFolderIsUsedAndAFileInItsPlaceIsNotBypassed) {
@@ -147,4 +151,72 @@ TEST_F(DataFolder, AnExistingWritableDataFolderIsUsedAndAFileInItsPlaceIsNotBypa
     EXPECT_FALSE(save_level(f, "blocked"));
     EXPECT_EQ(f.io.boxes.size(), 1u);
     EXPECT_FALSE(fs::exists(xdg));
+}
+
+namespace {
+
+// Runs `fn` as a user without root's rights over `root` (which it is given),
+// so that a folder's missing write bit counts; as anyone else, as they are.
+template <typename Fn>
+void without_root(const fs::path& root, Fn fn) {
+    if (geteuid() != 0) {
+        fn();
+        return;
+    }
+    constexpr uid_t NOBODY = 65534;
+    for (const auto& e : fs::recursive_directory_iterator(root)) ASSERT_EQ(lchown(e.path().c_str(), NOBODY, NOBODY), 0);
+    ASSERT_EQ(chown(root.c_str(), NOBODY, NOBODY), 0);
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(setegid(NOBODY), 0);
+    ASSERT_EQ(seteuid(NOBODY), 0);
+    fn();
+    ASSERT_EQ(seteuid(0), 0);
+    ASSERT_EQ(setegid(0), 0);
+}
+
+fs::file_time_type an_hour_ago() { return fs::file_time_type::clock::now() - std::chrono::hours(1); }
+
+}  // namespace
+
+TEST_F(DataFolder, AReadOnlyDataFolderInAWritableProgramFolderSendsLevelsToTheUsersFolder) {
+    fs::create_directories(sim.folder / "data");
+    without_root(sim.folder, [&] {
+        fs::permissions(sim.folder / "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const fs::path user = xdg / "zorkin" / "data";
+        EXPECT_EQ(data_folder(f), user.string());
+        f.g.map.at(3, 3).kind = KIND_BOMB;
+        EXPECT_TRUE(save_level(f, "mine")) << (f.io.boxes.empty() ? "" : f.io.boxes[0].text);
+        EXPECT_TRUE(fs::is_regular_file(user / "mine.txt"));
+        f.g.map.at(3, 3).kind = KIND_FLOOR;
+        EXPECT_TRUE(load_level(f, "mine", -1));
+        EXPECT_EQ(f.g.map.at(3, 3).kind, KIND_BOMB);
+        EXPECT_TRUE(f.io.boxes.empty());
+    });
+    EXPECT_TRUE(fs::is_empty(sim.folder / "data"));
+}
+
+TEST_F(DataFolder, OpeningAndSavingLeaveNoLitterAndASaveSweepsOldLeftovers) {
+    const fs::path data = sim.folder / "data";
+    fs::create_directories(data);
+    // Choosing the folder makes no file: neither folder changes on an open.
+    fs::last_write_time(data, an_hour_ago());
+    fs::last_write_time(sim.folder, an_hour_ago());
+    const auto data_time = fs::last_write_time(data), program_time = fs::last_write_time(sim.folder);
+    EXPECT_FALSE(load_level(f, "none", -1));
+    EXPECT_EQ(data_folder(f), data.string());
+    EXPECT_EQ(fs::last_write_time(data), data_time) << "a file was made and removed in data/";
+    EXPECT_EQ(fs::last_write_time(sim.folder), program_time) << "a file was made and removed in the program folder";
+
+    // What a killed save or an older version's write trial left behind goes
+    // with the next save; a save in progress elsewhere (a fresh file) and
+    // files not of ours stay.
+    for (const char* name : {"old.txt.tmp", ".zorkin-probe-12345", "fresh.txt.tmp", "notes.tmp", "keep.txt"})
+        std::ofstream(data / name) << "x";
+    for (const char* name : {"old.txt.tmp", ".zorkin-probe-12345", "notes.tmp", "keep.txt"})
+        fs::last_write_time(data / name, an_hour_ago());
+    ASSERT_TRUE(save_level(f, "mine"));
+    EXPECT_EQ(listing(data),
+              (std::vector<std::string>{"fresh.txt.tmp", "keep.txt", "mine.txt", "notes.tmp"}));
 }

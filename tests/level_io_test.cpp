@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -285,14 +286,28 @@ TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
         std::vector<uint8_t> file;  // written as data/bad.txt; empty: no file
         const char* text;           // the box shown
     };
-    const std::string missing =
-        "Nebyl nalezen soubor s daty. Přeinstalujte prosím tuto hru a chyba by měla být opravena.";
+    const char* const missing = "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.";
+    const char* const not_a_level = "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.";
+    const char* const hero_outside =
+        "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+    const char* const camera_outside =
+        "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
     std::vector<uint8_t> short_one = LEVEL0;
     short_one.pop_back();
+    // Level 0 with header byte `at` set to `value`.
+    auto level0_with = [](size_t at, uint8_t value) {
+        std::vector<uint8_t> l = LEVEL0;
+        l[at] = value;
+        return l;
+    };
     const Case cases[] = {
-        {"no such file", {}, missing.c_str()},
-        {"one byte short", short_one, missing.c_str()},
-        {"header cut", {0, 10, 10, 0, 0}, missing.c_str()},
+        {"no such file", {}, missing},
+        {"one byte short", short_one, not_a_level},
+        {"header cut", {0, 10, 10, 0, 0}, not_a_level},
+        {"hero in column 41", level0_with(6, 41), hero_outside},
+        {"hero in row 255", level0_with(7, 255), hero_outside},
+        {"start camera column 30", level0_with(4, 30), camera_outside},
+        {"start camera row 32", level0_with(5, 32), camera_outside},
         {"38 wide", filled_level(38, 10, KIND_FLOOR, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
         {"38 high", filled_level(10, 38, KIND_FLOOR, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
         {"255 x 255", filled_level(255, 255, KIND_WALL, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
@@ -443,7 +458,14 @@ TEST_F(LevelIo, SaveIntoAFolderWithoutWriteRightsFails) {
     const std::vector<uint8_t> old = read_file(data / "ro.txt");
     g.map.at(2, 2).kind = KIND_WALL;
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    // The save would go to the user's folder instead: that one cannot be made.
+    write_file(sim.folder / "blocker", {1});
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string kept = old_xdg ? old_xdg : "";
+    setenv("XDG_DATA_HOME", (sim.folder / "blocker" / "share").c_str(), 1);
     EXPECT_FALSE(save_level(f, "ro"));
+    if (old_xdg) setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     fs::permissions(data, fs::perms::owner_all);
     EXPECT_EQ(f.io.boxes.size(), 1u);
     EXPECT_EQ(read_file(data / "ro.txt"), old);

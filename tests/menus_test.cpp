@@ -271,6 +271,78 @@ TEST(PauseMenu, LevelStartedDuringAnEndFadeIsNotCutShort) {
     EXPECT_EQ(sim.g.player_x, 5);
 }
 
+// Escape during the end fade, "Zpět do Menu", the editor's "Nový" and
+// "Spustit", and a new game or a password after the same cut-short fade: every
+// way into play starts a level that takes the keys, keeps its picture and is
+// not ended by the old fade or its pause menu.
+TEST(PauseMenu, EveryWayIntoPlayLeavesACutShortFadeBehind) {
+    struct Case {
+        const char* way;
+        void (*enter)(Sim&);
+    } cases[] = {
+        {"test run", [](Sim& sim) {
+             sim.key(0x45, true);  // E at the main menu
+             sim.key(0x45, false);
+             ASSERT_EQ(sim.g.game_mode, MODE_EDITOR);
+             sim.click(C_COMMAND1);  // "Nový"
+             sim.click(C_COMMAND4);  // "Spustit"
+         }},
+        {"new game", [](Sim& sim) {
+             sim.click(C_LABEL4);
+             sim.click(C_LABEL18);
+             sim.run_for(15100);
+         }},
+        {"password", [](Sim& sim) {
+             sim.click(C_LABEL4);
+             sim.click(C_LABEL17);
+             on_text_edited(sim.f, C_TEXT3, sim.g.passwords.at(0));
+             sim.click(C_LABEL31);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        Sim sim;
+        new_game(sim);
+        walk(sim, "UUU");  // into the beam of level 0: lost
+        ASSERT_EQ(sim.g.level_over, -1);
+        sim.run_frames(5);
+        pause(sim);
+        ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+        sim.click(C_LABEL26);  // "Zpět do Menu"
+        c.enter(sim);
+        ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
+        EXPECT_EQ(sim.g.level_over, 0);
+        EXPECT_EQ(sim.g.fade, 250) << "nothing faded over the view";
+        const int32_t x = sim.g.player_x;
+        walk(sim, "L");
+        EXPECT_EQ(sim.g.player_x, x - 1) << "the level takes the keys";
+        sim.run_for(8000);
+        EXPECT_EQ(sim.g.game_mode, MODE_PLAY) << "the old fade does not end the level";
+        EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << "nor opens the old level's pause menu";
+        EXPECT_TRUE(sim.visible(S_BACK));
+        EXPECT_EQ(sim.g.lev_no, 0) << "no level is skipped";
+    }
+}
+
+// The first second of play counts only its own frames: not those of a second
+// cut short when the menu stopped the clock.
+TEST(Clock, TheFirstFpsAfterTheMenuCountsOnlyFramesOfPlay) {
+    Sim sim;
+    new_game(sim);
+    sim.run_for(900);  // most of a second counted, then the clock stops
+    pause(sim);
+    sim.click(C_LABEL26);
+    sim.click(C_LABEL4);
+    sim.click(C_LABEL17);
+    on_text_edited(sim.f, C_TEXT3, sim.g.passwords.at(0));
+    sim.click(C_LABEL31);
+    ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
+    sim.run_for(1000);
+    EXPECT_LE(sim.g.fps, 64) << "64 frames run in a second";
+    EXPECT_GE(sim.g.fps, 60);
+    EXPECT_EQ(sim.f.ctl[C_LABEL1].text, std::to_string(sim.g.fps));
+}
+
 // The hero stands left of a stone on which a beam coming down ends; one push
 // right lets the beam onto him.
 TEST(EndToEnd, OnePush) {

@@ -41,9 +41,8 @@ const char* const TEXT_NAME_EMPTY = "Zadejte prosím název mapy.";
 const char* const TEXT_NAME_SLASH = "Název mapy nesmí obsahovat znaky / a \\.";
 const char* const TEXT_NAME_CONTROL = "Název mapy nesmí obsahovat řídicí znaky.";
 const char* const TEXT_NAME_DOTS = "Název mapy nesmí být \".\" ani \"..\".";
-const char* const TEXT_SAVE_FAILED =
-    "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal beze změny.";
-const char* const TEXT_UNREADABLE = "Soubor s mapou nelze přečíst.";
+const char* const TEXT_NO_SUCH_MAP = "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.";
+const char* const TEXT_NAME_LONG = "Název mapy je příliš dlouhý. Zkraťte ho prosím.";
 
 const std::string LONG_NAME(300, 'x');
 
@@ -251,9 +250,9 @@ private:
             ++n.boxes[b.text];
             const bool name_refusal = b.text == TEXT_NAME_EMPTY || b.text == TEXT_NAME_SLASH ||
                                       b.text == TEXT_NAME_CONTROL || b.text == TEXT_NAME_DOTS;
-            const bool never_saved = b.text == TEXT_MISSING_DATA;  // opening a name no save wrote
-            const bool too_long = (b.text == TEXT_SAVE_FAILED && (f_.ctl[C_TEXT1].text == LONG_NAME)) ||
-                                  (b.text == TEXT_UNREADABLE && f_.ctl[C_TEXT2].text == LONG_NAME);
+            const bool never_saved = b.text == TEXT_NO_SUCH_MAP;  // opening a name no save wrote
+            const bool too_long = b.text == TEXT_NAME_LONG &&
+                                  (f_.ctl[C_TEXT1].text == LONG_NAME || f_.ctl[C_TEXT2].text == LONG_NAME);
             EXPECT_TRUE(name_refusal || never_saved || too_long) << "step " << n.steps << ": " << b.text;
             EXPECT_FALSE(b.fatal) << "step " << n.steps << ": " << b.text;
             EXPECT_EQ(b.title, "chyba");

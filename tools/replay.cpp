@@ -9,6 +9,8 @@
 #include "app/frame_loop.h"
 #include "app/keys.h"
 #include "app/startup.h"
+#include "assets/resources.h"
+#include "level/level_format.h"
 #include "level/level_io.h"
 #include "rules/rules.h"
 
@@ -56,7 +58,12 @@ std::string moves_to_text(const std::vector<Move>& moves) {
 }
 
 const char* outcome_name(Outcome o) {
-    return o == OUTCOME_WON ? "won" : o == OUTCOME_LOST ? "lost" : "none";
+    switch (o) {
+        case OUTCOME_WON: return "won";
+        case OUTCOME_LOST: return "lost";
+        case OUTCOME_DAMAGED: return "damaged";
+        default: return "none";
+    }
 }
 
 namespace {
@@ -104,6 +111,7 @@ bool ended(const Play& p) { return p.form->g.clock_on == 0 || p.form->io.ended; 
 }  // namespace
 
 Outcome play_outcome(const Play& p) {
+    if (p.form->io.ended) return OUTCOME_DAMAGED;  // nothing else ends the program in a replay
     if (p.form->g.player_dead == -1) return OUTCOME_LOST;
     if (ended(p)) return OUTCOME_WON;
     return OUTCOME_NONE;
@@ -118,14 +126,17 @@ bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, s
     form_create(f, "/nonexistent-zorkin-replay");
     on_load(f);
     // As a password start does: the level number, the load, then play mode.
+    // A file is loaded as the built-in level it may become: what the game
+    // would not survive ends the program here, as it would in the game.
     f.g.lev_no = static_cast<int16_t>(builtin);
     bool loaded = false;
     try {
-        loaded = level_bytes ? load_level_bytes(f, *level_bytes, false) : load_level(f, "", static_cast<int16_t>(builtin));
+        loaded = level_bytes ? load_level_bytes(f, *level_bytes, true) : load_level(f, "", static_cast<int16_t>(builtin));
     } catch (const ProgramEnd&) {
         loaded = false;
     }
-    if (!loaded || f.io.ended) {
+    if (f.io.ended) return true;
+    if (!loaded) {
         error = f.io.boxes.empty() ? "the level did not load" : "the level did not load: " + f.io.boxes.back().text;
         return false;
     }
@@ -181,6 +192,15 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
     out.hero_x = g.player_x;
     out.hero_y = g.player_y;
     out.frames = p.frames;
+    if (!p.form->io.boxes.empty()) out.message = p.form->io.boxes.back().text;
+    // A level refused as damaged never reached the grid: its hero is where its header puts him.
+    std::vector<uint8_t> bytes;
+    LevelData lv;
+    if (p.frames == 0 && out.outcome == OUTCOME_DAMAGED &&
+        (level_bytes ? parse_level(*level_bytes, lv) : custom_resource(101 + builtin, bytes) && parse_level(bytes, lv))) {
+        out.hero_x = lv.player_x;
+        out.hero_y = lv.player_y;
+    }
     return true;
 }
 
@@ -269,6 +289,10 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
                  int wait_frames, SolveResult& out, std::string& error) {
     Play p;
     if (!start_play(p, level_bytes, builtin, error)) return false;
+    if (play_outcome(p) == OUTCOME_DAMAGED) {
+        error = "the level is damaged: " + p.form->io.boxes.back().text;
+        return false;
+    }
     p.logic_only = true;
     Form1& f = *p.form;
     out = SolveResult{};

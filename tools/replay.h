@@ -20,7 +20,9 @@ struct Move {
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error);
 std::string moves_to_text(const std::vector<Move>& moves);
 
-enum Outcome { OUTCOME_NONE, OUTCOME_WON, OUTCOME_LOST };
+// DAMAGED: the game ended the program (the damaged-data message) while
+// loading or playing the level.
+enum Outcome { OUTCOME_NONE, OUTCOME_WON, OUTCOME_LOST, OUTCOME_DAMAGED };
 const char* outcome_name(Outcome o);
 
 // The level in play, as a password start leaves it: loaded, in play mode.
@@ -32,8 +34,9 @@ struct Play {
 };
 
 // Starts built-in level `builtin` (when `level_bytes` is null) or the level in
-// `level_bytes` (then as level number `builtin`, -1 for none). False with
-// `error` set when the level does not load.
+// `level_bytes` (then as level number `builtin`, -1 for none), which is loaded
+// as a built-in level would be. False with `error` set when the level does
+// not load; a load that ends the program starts a play already DAMAGED.
 bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error);
 // Plays one move: an arrow is held until the hero's step ends or is refused,
 // then let go for one frame; a wait runs its frames. Stops early when the
@@ -48,6 +51,7 @@ struct ReplayResult {
     int hero_x = 0;
     int hero_y = 0;
     long frames = 0;
+    std::string message;  // the last message box's text, when there was one
 };
 
 // Plays the moves, then up to `wait` idle frames, stopping when the level ends.

@@ -1,12 +1,16 @@
 // zorkin-level: turns the level text of assets/levels/ into the binary level
 // format and back, writes out built-in levels, and traces a level's beams.
 // Built with ZORKIN_LEVEL_PACK_ONLY it only packs (the build uses that one).
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "level/level_format.h"
 #include "level/level_text.h"
@@ -55,42 +59,63 @@ int usage() {
 
 // Reads a file; with `front_only`, only as much of it as the longest level
 // needs and a little more (a level file may be any file), else all of it up
-// to MAX_INPUT_BYTES.
+// to MAX_INPUT_BYTES. Only a regular file: a FIFO or a device would never end.
 bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error, bool front_only = false) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened without waiting, so that a FIFO with no writer is refused at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot read " + path;
         return false;
     }
-    if (front_only) {
-        out.resize(level_byte_count(255, 255) + 4);
-        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        if (in.bad()) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = path + " is not a regular file";
+        return false;
+    }
+    const size_t limit = front_only ? level_byte_count(255, 255) + 4 : MAX_INPUT_BYTES + 1;
+    out.resize(limit);
+    size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, out.data() + got, limit - got);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
             error = "cannot read " + path;
             return false;
         }
-        out.resize(static_cast<size_t>(in.gcount()));
-        return true;
+        got += static_cast<size_t>(n);
     }
-    out.resize(MAX_INPUT_BYTES + 1);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    out.resize(static_cast<size_t>(in.gcount()));
-    if (out.size() > MAX_INPUT_BYTES) {
+    ::close(fd);
+    out.resize(got);
+    if (!front_only && out.size() > MAX_INPUT_BYTES) {
         error = path + " is too big to be a level";
         return false;
     }
     return true;
 }
 
+// Writes through a temporary file beside `path` and a rename, so a full disk
+// or a failed write leaves an existing file as it was.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "cannot write " + path;
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<size_t>(n);
+        else ok = n < 0 && errno == EINTR;
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
         error = "cannot write " + path;
         return false;
     }
@@ -110,11 +135,22 @@ int cmd_pack(const std::vector<std::string>& args) {
     if (!read_file(paths[0], text, error)) return fail(error);
     LevelData level;
     if (!level_from_text(std::string(text.begin(), text.end()), level, error)) return fail(paths[0] + ": " + error);
-    if (level.width > LEVEL_MAX_SIZE || level.height > LEVEL_MAX_SIZE) {
-        // The format holds it, the game does not load it; a built-in level must load.
-        if (pad) return fail(paths[0] + ": wider or higher than " + std::to_string(LEVEL_MAX_SIZE) + " cells");
-        std::fprintf(stderr, "zorkin-level: note: the game refuses levels wider or higher than %d cells\n",
-                     LEVEL_MAX_SIZE);
+    // The format holds more than the game plays; a built-in level must load.
+    std::string unfit;
+    switch (level_fit(level)) {
+        case LEVEL_TOO_BIG: unfit = "wider or higher than " + std::to_string(LEVEL_MAX_SIZE) + " cells"; break;
+        case LEVEL_HERO_OUTSIDE:
+            unfit = "the hero starts beyond column or row " + std::to_string(LEVEL_MAX_HERO);
+            break;
+        case LEVEL_CAMERA_OUTSIDE:
+            unfit = "the start camera lies beyond column " + std::to_string(LEVEL_MAX_CAM_X) + " or row " +
+                    std::to_string(LEVEL_MAX_CAM_Y);
+            break;
+        case LEVEL_FITS: break;
+    }
+    if (!unfit.empty()) {
+        if (pad) return fail(paths[0] + ": " + unfit);
+        std::fprintf(stderr, "zorkin-level: note: the game refuses this level: %s\n", unfit.c_str());
     }
     std::vector<uint8_t> bytes = serialise_level(level);
     if (pad) pad_to_four(bytes);
@@ -282,6 +318,8 @@ int cmd_replay(const std::vector<std::string>& args) {
         return fail(error);
     std::printf("outcome %s\nsteps %d\nhero %d %d\nframes %ld\n", outcome_name(r.outcome), r.steps, r.hero_x,
                 r.hero_y, r.frames);
+    std::fflush(stdout);
+    if (r.outcome == OUTCOME_DAMAGED) return fail("the game ended the program: " + r.message);
     return 0;
 }
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     window.exit_after_first_frame = qEnvironmentVariableIsSet("ZORKIN_EXIT_AFTER_FIRST_FRAME");
     window.show_window();
     window.deliver([] { on_load(form); });
-    const int status = form.io.ended ? 0 : app.exec();
+    const int status = window.run();
     // A start-up check passes only when the first picture was painted without an error box.
     if (window.exit_after_first_frame) return window.first_frame_painted && form.io.boxes.empty() ? 0 : 1;
     return status;

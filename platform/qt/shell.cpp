@@ -58,6 +58,23 @@ int virtual_key(int key) {
     return -1;
 }
 
+// The smallest font a text is shrunk to: still readable on a desktop.
+constexpr double MIN_FIT_PT = 6.5;
+
+// The label's own font, or a smaller one where its wrapped text would be cut.
+void fit_label_font(QLabel* l, const Control& c) {
+    QFont font = l->font();
+    double pt = c.font_pt > 0 ? c.font_pt : QApplication::font(l).pointSizeF();
+    if (pt <= 0) return;  // a font sized in pixels: left as it is
+    font.setPointSizeF(pt);
+    l->setFont(font);
+    while (pt > MIN_FIT_PT && l->heightForWidth(l->width()) > l->height()) {
+        pt -= 0.25;
+        font.setPointSizeF(pt);
+        l->setFont(font);
+    }
+}
+
 class ClickLabel : public QLabel {
 public:
     ClickLabel(Shell* shell, int id, QWidget* parent) : QLabel(parent), shell_(shell), id_(id) {}
@@ -265,6 +282,13 @@ void Shell::toggle_fullscreen() {
     }
     view_->activateWindow();
     fit();
+    // A message box open now stays above the window and keeps the keyboard
+    // (without a window manager nothing else restacks it).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal()) {
+            w->raise();
+            w->activateWindow();
+        }
 }
 
 void Shell::fit() {
@@ -286,6 +310,8 @@ void Shell::fit() {
         sync();
     }
 }
+
+int Shell::run() { return form.io.ended ? exit_status_ : qApp->exec(); }
 
 void Shell::window_closed() {
     on_close(form);
@@ -442,7 +468,9 @@ void Shell::after_event() {
     show_boxes();
     if (form.io.ended) {
         wake_.stop();
-        qApp->quit();
+        // An event let through by an open box (its window taking the focus)
+        // must not end the program under it: the box ends it when closed.
+        if (boxes_open_ == 0) qApp->exit(exit_status_);
         return;
     }
     schedule();
@@ -466,9 +494,12 @@ void Shell::show_boxes() {
             form.io.ended = true;
             return;
         }
+        ++boxes_open_;
         QMessageBox::critical(top(), QString::fromStdString(box.title), QString::fromStdString(box.text));
+        --boxes_open_;
         if (box.fatal) {
             form.io.ended = true;
+            exit_status_ = 1;
             return;
         }
         skip_to(form, now_ms());  // the box held the window: no burst of missed ticks
@@ -530,6 +561,7 @@ void Shell::sync() {
         switch (c.kind) {
             case CK_LABEL:
                 if (static_cast<QLabel*>(w)->text() != text) static_cast<QLabel*>(w)->setText(text);
+                if (c.shrink_to_fit) fit_label_font(static_cast<QLabel*>(w), c);
                 break;
             case CK_TEXT_BOX:
                 if (static_cast<QLineEdit*>(w)->text() != text) static_cast<QLineEdit*>(w)->setText(text);

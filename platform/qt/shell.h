@@ -69,6 +69,9 @@ public:
     // The window on screen: this one, or the scaled view once there is one.
     QWidget* top();
     void window_closed();
+    // The event loop; its exit status is non-zero when a fatal message box
+    // ended the program.
+    int run();
 
     // Brings the game up to now, runs one event handler, mirrors the result.
     template <typename Fn>
@@ -103,6 +106,8 @@ private:
     // The control texts last handed to Qt: only changes are passed on.
     std::vector<std::string> shown_texts_;
     size_t boxes_shown_ = 0;
+    int boxes_open_ = 0;   // message boxes on screen now: the program waits for them
+    int exit_status_ = 0;
     uint32_t form_painted_ = 0;
     bool form_known_ = false;
     bool syncing_ = false;
