@@ -44,6 +44,11 @@ struct Editor : ::testing::Test {
     }
 
     void frames(int n) { ASSERT_TRUE(sim.run_frames(n)); }
+    // A toolbar command, answered "Neukládat" when it asks about unsaved changes.
+    void command(int id) {
+        sim.click(id);
+        if (sim.visible(S_ASKSAVE)) sim.click(C_ASK_DISCARD);
+    }
     // Holds a key (with Shift when asked) for n frames, then lets go and lets
     // the release be polled.
     void hold(int vk, int n, bool shift = false) {
@@ -163,7 +168,7 @@ TEST_F(Editor, ShiftMovesTheStartCameraWithinTheMapAndNotTheView) {
 TEST_F(Editor, StartCameraBoxFramesTheFirstPlayScreen) {
     paint_test_tiles();
     set_size(20, 15);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     g.start_cam_x = 3;
     g.start_cam_y = 1;
     g.view_x = -80;
@@ -171,17 +176,23 @@ TEST_F(Editor, StartCameraBoxFramesTheFirstPlayScreen) {
     const Surface& back = f.surf[S_BACK];
     const int32_t x1 = 40 * 4 - 80, y1 = 40 * 2 - 40, x2 = 40 * 14 - 80, y2 = 40 * 10 - 40;  // 400 x 320
     const uint32_t floor = tile_colour(S_PIC_BOX0, 0);
-    for (int32_t x : {x1, x1 + 200, x2 - 1}) {
-        EXPECT_EQ(read_pixel(back, x, y1), COLOUR_BLACK) << x;
-        EXPECT_EQ(read_pixel(back, x, y2 - 1), COLOUR_BLACK) << x;
+    // Black on the box's line, two white pixels and one black inside it, then the map.
+    const uint32_t band[] = {COLOUR_BLACK, COLOUR_WHITE, COLOUR_WHITE, COLOUR_BLACK, floor};
+    for (int32_t x : {x1 + 5, x1 + 200, x2 - 6}) {
         EXPECT_EQ(read_pixel(back, x, y1 - 1), floor) << x;
         EXPECT_EQ(read_pixel(back, x, y2), floor) << x;
+        for (int32_t d = 0; d < 5; ++d) {
+            EXPECT_EQ(read_pixel(back, x, y1 + d), band[d]) << x << " " << d;
+            EXPECT_EQ(read_pixel(back, x, y2 - 1 - d), band[d]) << x << " " << d;
+        }
     }
-    for (int32_t y : {y1 + 1, y1 + 160, y2 - 2}) {
-        EXPECT_EQ(read_pixel(back, x1, y), COLOUR_BLACK) << y;
-        EXPECT_EQ(read_pixel(back, x2 - 1, y), COLOUR_BLACK) << y;
-        EXPECT_EQ(read_pixel(back, x1 + 1, y), floor) << y;
+    for (int32_t y : {y1 + 5, y1 + 160, y2 - 6}) {
+        EXPECT_EQ(read_pixel(back, x1 - 1, y), floor) << y;
         EXPECT_EQ(read_pixel(back, x2, y), floor) << y;
+        for (int32_t d = 0; d < 5; ++d) {
+            EXPECT_EQ(read_pixel(back, x1 + d, y), band[d]) << y << " " << d;
+            EXPECT_EQ(read_pixel(back, x2 - 1 - d, y), band[d]) << y << " " << d;
+        }
     }
 }
 
@@ -214,7 +225,7 @@ TEST_F(Editor, SizeBoxesKeepTheMapWithinTenToThirtyFiveByEightToThirtyFive) {
 
 TEST_F(Editor, ResizingRetracesTheBeamsAtOnce) {
     set_size(10, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     sim.click(C_BTN_BOX4);
     on_scroll(f, C_HSCROLL1, DIR_RIGHT);
     place(10, 4);
@@ -236,7 +247,7 @@ TEST_F(Editor, NewMapFillsTheBoxSizeWithPlainFloorAndKeepsTheRest) {
     g.start_cam_x = 1;
     g.start_cam_y = 1;
     g.view_x = -80;
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 13; ++c) {
             const Cell& cell = at(c, r);
@@ -358,12 +369,12 @@ TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
     EXPECT_EQ(at(5, 4).kind, KIND_STONE);
     EXPECT_EQ(at(5, 4).goal, 1);
     EXPECT_EQ(at(5, 4).lit, -1);
-    EXPECT_EQ(at(10, 9).kind, KIND_FLOOR);
+    EXPECT_EQ(at(10, 9).kind, KIND_WALL) << "the first map's wall, where the press itself was";
     on_mouse_move(f, S_BACK, 0, 0);  // moving with the button down paints nothing
     EXPECT_EQ(at(3, 2).kind, KIND_FLOOR);
 
     // Presses count only in the editor.
-    sim.click(C_COMMAND5);
+    command(C_COMMAND5);
     on_mouse_move(f, S_BACK, 0, 0);
     on_mouse_down(f, S_BACK, 0, 0);
     EXPECT_EQ(at(3, 2).kind, KIND_FLOOR);
@@ -372,7 +383,7 @@ TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
 TEST_F(Editor, HeroToolMovesOnlyTheHerosStart) {
     paint_test_tiles();
     set_size(12, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     sim.click(C_BTN_BOX5);
     place(6, 5);
     const Cell before = at(6, 5);
@@ -392,7 +403,7 @@ TEST_F(Editor, HeroToolMovesOnlyTheHerosStart) {
 TEST_F(Editor, LaserInFrontOfAStoneShowsItsBeamUpToTheStoneInTheNextFrame) {
     paint_test_tiles();
     set_size(12, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX2, 7, 5);
     sim.click(C_BTN_BOX4);
     on_scroll(f, C_HSCROLL1, DIR_RIGHT);
@@ -442,8 +453,8 @@ TEST_F(Editor, EveryKindAndDirIsDrawnFromItsOwnSheetCell) {
     // Fire has no sheet: plain floor with a red square on it.
     EXPECT_EQ(shown(c, 1), tile_colour(S_PIC_BOX0, 0));
     EXPECT_EQ(read_pixel(f.surf[S_BACK], 40 * c + g.view_x + 4, 40 * 1 + g.view_y + 20), 0x0000FFu);
-    // A cell never part of a map (floor with dir 0) shows black.
-    EXPECT_EQ(shown(3, 3), COLOUR_BLACK);
+    // A cell never part of a map (floor with dir 0; the first map was 10 x 10) shows black.
+    EXPECT_EQ(shown(11, 3), COLOUR_BLACK);
 }
 
 // ---- the toolbar ----
@@ -474,7 +485,7 @@ TEST_F(Editor, ToolbarSitsAboveTheViewAndHoldsAllItsControls) {
 TEST_F(Editor, AClickOnTheToolbarsBackgroundDrawsAFrameAtOnce) {
     paint_test_tiles();
     set_size(12, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX3, 4, 4);
     const uint32_t presented = f.surf[S_BACK].presented;
     const int64_t frame_count = f.frame_count;
@@ -543,7 +554,7 @@ struct EditorFiles : Editor {
     // A map that touches every field a level file keeps.
     void build_map() {
         set_size(12, 9);
-        sim.click(C_COMMAND1);
+        command(C_COMMAND1);
         place(C_BTN_BOX1, 1, 1);
         sim.click(C_BTN_BOX4);
         on_scroll(f, C_HSCROLL1, DIR_DOWN);
@@ -566,8 +577,9 @@ struct EditorFiles : Editor {
                 f.ctl[C_LEV_WI].text, f.ctl[C_LEV_HE].text};
     }
     // kind and dir of every cell of the map, the hero's start, the start
-    // camera and the size as the boxes show it.
-    void expect_same(const Saved& s, const char* why) const {
+    // camera and the size as the boxes show it. A map opened from its file
+    // matches inside the map only: loading clears the cells beyond it.
+    void expect_same(const Saved& s, const char* why, bool whole_grid = true) const {
         EXPECT_EQ(g.map_w, s.map_w) << why;
         EXPECT_EQ(g.map_h, s.map_h) << why;
         EXPECT_EQ(f.ctl[C_LEV_WI].text, s.wi) << why;
@@ -577,8 +589,9 @@ struct EditorFiles : Editor {
         EXPECT_EQ(g.start_cam_x, s.start_cam_x) << why;
         EXPECT_EQ(g.start_cam_y, s.start_cam_y) << why;
         int differ = 0;
-        for (int r = 1; r <= 35; ++r)
-            for (int c = 1; c <= 35; ++c) {
+        const int rows = whole_grid ? 35 : s.map_h, columns = whole_grid ? 35 : s.map_w;
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c) {
                 const Cell &a = g.map.at(r, c), &b = s.map.at(r, c);
                 differ += a.kind != b.kind || a.dir != b.dir;
             }
@@ -598,7 +611,7 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
 
     // Change everything the file keeps.
     set_size(15, 14);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX3, 2, 2);
     place(C_BTN_ZOR, 8, 8);
     g.start_cam_x = 4;
@@ -606,13 +619,13 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     g.view_x = -80;
     sim.click(C_BTN_BOX5);
 
-    sim.click(C_COMMAND2);
+    command(C_COMMAND2);
     EXPECT_TRUE(sim.visible(S_OPENMAP));
     EXPECT_EQ(f.ctl[C_TEXT2].text, "tmp_map");
     on_text_edited(f, C_TEXT2, "level000");
     sim.click(C_COMMAND9);
     EXPECT_FALSE(sim.visible(S_OPENMAP));
-    expect_same(saved, "opened");
+    expect_same(saved, "opened", false);
     EXPECT_EQ(g.view_x, -80) << "the view stays";
     EXPECT_EQ(g.tool, KIND_MIRROR) << "the tool stays";
     EXPECT_TRUE(f.io.boxes.empty());
@@ -659,20 +672,30 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
 
     // Back in the editor with another map, the open dialog's first name gives
     // back the map that was test-run.
-    set_game_mode(f, MODE_EDITOR);
+    sim.key(VK_ESCAPE, true);
+    frames(2);
+    sim.key(VK_ESCAPE, false);
+    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+    EXPECT_EQ(f.ctl[C_LABEL26].text, "Zpět do editoru");
+    sim.click(C_LABEL26);
+    ASSERT_EQ(g.game_mode, MODE_EDITOR);
+    EXPECT_EQ(f.ctl[C_LABEL26].text, "Zpět do Menu");
     set_size(20, 20);
-    sim.click(C_COMMAND1);
-    sim.click(C_COMMAND2);
+    command(C_COMMAND1);
+    command(C_COMMAND2);
     sim.click(C_COMMAND9);
-    expect_same(saved, "tmp_map opened");
+    expect_same(saved, "tmp_map opened", false);
 }
 
-TEST_F(EditorFiles, ATestRunWonWithLevelZeroContinuesWithLevelOne) {
+// A test run ends back in the editor, whatever the outcome: the won screen
+// shows, then the designer goes on with the map, not with a built-in level.
+TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
     set_size(25, 25);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX7, 4, 3);
     place(C_BTN_ZOR, 4, 3);  // the hero starts on the flag: won in the first play frame
     place(C_BTN_BOX2, 20, 20);
+    const Saved designed = snapshot();
     g.lev_no = 0;
     sim.click(C_COMMAND4);
     ASSERT_EQ(g.game_mode, MODE_PLAY);
@@ -682,14 +705,15 @@ TEST_F(EditorFiles, ATestRunWonWithLevelZeroContinuesWithLevelOne) {
     frames(50);
     ASSERT_EQ(g.game_mode, MODE_MENU) << "the fade is over";
     sim.run_for(6000);
-    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
-    ASSERT_TRUE(f.ctl[C_LABEL14].visible) << "Pokračovat";
-    sim.click(C_LABEL14);
-    EXPECT_EQ(g.lev_no, 1);
-    EXPECT_EQ(g.game_mode, MODE_PLAY);
+    EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << "no \"Pokračovat\" into built-in level 1";
+    EXPECT_EQ(g.game_mode, MODE_EDITOR);
+    EXPECT_TRUE(sim.visible(S_EDIT_TOOL));
+    EXPECT_EQ(g.lev_no, 0);
+    EXPECT_EQ(g.level_over, 0);
+    expect_same(designed, "back from the won test run");
+    sim.run_for(6000);
+    EXPECT_EQ(g.game_mode, MODE_EDITOR) << "the clock brings no pause menu later";
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
-    // Built-in level 1 was asked for: the test map is gone from the grid.
-    EXPECT_EQ(at(20, 20).kind, KIND_FLOOR);
 }
 
 TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
@@ -713,7 +737,7 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     };
     for (const Case& c : cases) {
         f.io.boxes.clear();
-        sim.click(c.show);
+        command(c.show);
         on_text_edited(f, c.name_box, c.name);
         sim.click(c.confirm);
         ASSERT_EQ(f.io.boxes.size(), 1u) << c.why;
@@ -837,6 +861,7 @@ TEST(EditorTileLoading, MissingOrBrokenFilesGiveOneMessageAndLeaveTheirSheetsSee
     on_text_edited(sim.f, C_LEV_WI, "12");
     on_lost_focus(sim.f, C_LEV_WI);
     sim.click(C_COMMAND1);
+    if (sim.visible(S_ASKSAVE)) sim.click(C_ASK_DISCARD);
     sim.g.map.at(2, 2).kind = KIND_WALL;
     ASSERT_TRUE(sim.run_frames(1));
     EXPECT_EQ(read_pixel(sim.f.surf[S_BACK], 60, 60), read_pixel(sim.f.surf[S_PIC_BOX0], 20, 20))

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -75,7 +76,9 @@ private:
 
 class FocusLineEdit : public QLineEdit {
 public:
-    FocusLineEdit(Shell* shell, int id, QWidget* parent) : QLineEdit(parent), shell_(shell), id_(id) {}
+    FocusLineEdit(Shell* shell, int id, QWidget* parent) : QLineEdit(parent), shell_(shell), id_(id) {
+        connect(this, &QLineEdit::returnPressed, this, [this] { shell_->deliver([&] { on_enter(shell_->form, id_); }); });
+    }
 
 protected:
     void focusOutEvent(QFocusEvent* e) override {
@@ -176,8 +179,8 @@ void HostView::resizeEvent(QResizeEvent* e) {
 }
 
 void HostView::closeEvent(QCloseEvent* e) {
-    e->accept();
-    shell_->window_closed();
+    if (shell_->window_closed()) e->accept();
+    else e->ignore();
 }
 
 Shell::Shell(Form1& f, int scale)
@@ -287,15 +290,19 @@ void Shell::fit() {
     }
 }
 
-void Shell::window_closed() {
-    on_close(form);
+bool Shell::window_closed() {
+    // The game may ask "Uložit změny?" instead; it ends the program itself then.
+    deliver([&] { on_close(form); });
+    if (!form.io.ended) return false;
     qApp->quit();
+    return true;
 }
 
 void Shell::build() {
     surface_widgets_.assign(SURFACE_COUNT, nullptr);
     cursors_.assign(SURFACE_COUNT, -1);
     shown_texts_.assign(CONTROL_COUNT, std::string(1, '\1'));  // no text yet: the first sync sets every one
+    shown_items_.assign(CONTROL_COUNT, {});
     // Surfaces in stacking order: a widget created later lies above.
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         const Surface& s = form.surf[id];
@@ -362,7 +369,10 @@ void Shell::build() {
                 auto* b = new QToolButton(parent);
                 b->setCheckable(true);
                 b->setAutoExclusive(true);
-                b->setFocusPolicy(Qt::ClickFocus);
+                // Never the keyboard's: the arrow keys move the editor's view,
+                // not the choice of tool. A click still takes the focus from a
+                // size box (to the toolbar), which applies the size.
+                b->setFocusPolicy(Qt::NoFocus);
                 const Surface& icons = form.surf[S_TOOL_ICONS];
                 if (c.icon >= 0 && icons.width >= 25 * (c.icon + 1))
                     b->setIcon(QPixmap::fromImage(image_of(icons).copy(25 * c.icon, 0, 25, 25)));
@@ -373,11 +383,26 @@ void Shell::build() {
             }
             case CK_SCROLL_BAR: {
                 auto* sb = new QScrollBar(Qt::Horizontal, parent);
-                sb->setFocusPolicy(Qt::ClickFocus);
+                sb->setFocusPolicy(Qt::NoFocus);  // as the tool buttons
+                sb->setPageStep(1);  // a click on the track moves one step, as on an arrow
                 connect(sb, &QScrollBar::valueChanged, this, [this, id](int v) {
                     if (!syncing_) deliver([&] { on_scroll(form, id, v); });
                 });
                 w = sb;
+                break;
+            }
+            case CK_LIST_BOX: {
+                auto* list = new QListWidget(parent);
+                list->setFocusPolicy(Qt::NoFocus);
+                connect(list, &QListWidget::itemClicked, this, [this, id, list](QListWidgetItem* item) {
+                    const int row = list->row(item);
+                    deliver([&] { on_list_pick(form, id, row, false); });
+                });
+                connect(list, &QListWidget::itemDoubleClicked, this, [this, id, list](QListWidgetItem* item) {
+                    const int row = list->row(item);
+                    deliver([&] { on_list_pick(form, id, row, true); });
+                });
+                w = list;
                 break;
             }
         }
@@ -416,9 +441,18 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
             // In the scaled view a key reaches the view first and then the
             // embedded widget: the game hears it once, from the view.
             if (view_ && watched != view_) break;
+            // Keys typed into a text box are the box's (Enter included); a
+            // release always reaches the game, so no key stays down.
+            QWidget* focused = focusWidget();
+            const bool typing = qobject_cast<QLineEdit*>(focused) && focused->hasFocus();
+            const bool press = event->type() == QEvent::KeyPress;
             int vk = virtual_key(k->key());
-            if (vk >= 0 && !k->isAutoRepeat())
-                deliver([&] { on_key(form, vk, event->type() == QEvent::KeyPress); });
+            if (vk >= 0 && !k->isAutoRepeat() && !(typing && press)) deliver([&] { on_key(form, vk, press); });
+            // Elsewhere the arrow keys are the game's alone: no widget moves its
+            // focus or its choice with them.
+            const bool arrow = k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Up ||
+                               k->key() == Qt::Key_Down;
+            if (arrow && !typing) return true;
             break;
         }
         case QEvent::WindowDeactivate:
@@ -430,9 +464,8 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Shell::closeEvent(QCloseEvent* e) {
-    on_close(form);
-    e->accept();
-    qApp->quit();
+    if (window_closed()) e->accept();
+    else e->ignore();
 }
 
 void Shell::catch_up() { advance(form, now_ms()); }
@@ -544,6 +577,16 @@ void Shell::sync() {
                 auto* sb = static_cast<QScrollBar*>(w);
                 if (sb->minimum() != c.minimum || sb->maximum() != c.maximum) sb->setRange(c.minimum, c.maximum);
                 if (sb->value() != c.value) sb->setValue(c.value);
+                break;
+            }
+            case CK_LIST_BOX: {
+                auto* list = static_cast<QListWidget*>(w);
+                if (shown_items_[id] != c.items) {
+                    shown_items_[id] = c.items;
+                    list->clear();
+                    for (const std::string& item : c.items) list->addItem(QString::fromStdString(item));
+                }
+                if (list->currentRow() != c.value) list->setCurrentRow(c.value);
                 break;
             }
         }

@@ -68,7 +68,8 @@ public:
     void fit();
     // The window on screen: this one, or the scaled view once there is one.
     QWidget* top();
-    void window_closed();
+    // The window's close button: true when the program ends (the game may ask first).
+    bool window_closed();
 
     // Brings the game up to now, runs one event handler, mirrors the result.
     template <typename Fn>
@@ -102,6 +103,7 @@ private:
     std::vector<int> cursors_;
     // The control texts last handed to Qt: only changes are passed on.
     std::vector<std::string> shown_texts_;
+    std::vector<std::vector<std::string>> shown_items_;  // list box rows last handed to Qt
     size_t boxes_shown_ = 0;
     uint32_t form_painted_ = 0;
     bool form_known_ = false;
