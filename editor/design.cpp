@@ -130,7 +130,7 @@ void end_test_run(Form1& f) {
 }
 
 void replay_test_run(Form1& f) {
-    hide(f.surf[S_MENU_PAUSE]);
+    stop_play(f);
     restore_design(f, f.editor.kept);
     // A map that cannot be written now goes back to the editor with its message.
     if (!test_run(f)) end_test_run(f);
