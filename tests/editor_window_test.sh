@@ -78,6 +78,12 @@ xdotool key Right; sleep 0.3
 click 340 264                          # column 23, row 6
 shot laser
 save
+# The dialog went with the focus in its name box: the arrow keys are the view's again.
+shot saved
+focus; xdotool key Left; sleep 0.4
+shot left
+moved=$(compare -metric AE -extract 640x416+0+64 "$out/saved.png" "$out/left.png" null: 2>&1 | cut -d' ' -f1 || true)
+check "after the save dialog Left moves the view ($moved px changed)" '[ "${moved%.*}" -gt 2000 ]'
 check "the saved file exists" '[ -f "$file" ]'
 if [ -f "$file" ]; then
     check "Enter in the width box made the map 30 wide (file: $(width))" '[ "$(width)" = 30 ]'
@@ -87,7 +93,7 @@ if [ -f "$file" ]; then
 fi
 
 # "Konec" after a change asks; "Zrušit" stays.
-click 184 264                          # column 20, row 6: another laser
+click 224 264                          # column 20, row 6 (the view moved one left): another laser
 click 604 20                           # "Konec"
 shot ask
 click 392 256                          # "Zrušit" in "Uložit změny?"

@@ -524,6 +524,7 @@ static void update_presented(QWidget* w, const Surface& s, uint32_t& painted, bo
 
 void Shell::sync() {
     syncing_ = true;
+    QWidget* had_focus = focusWidget();
     update_presented(this, form.surf[S_FORM], form_painted_, form_known_);
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         auto* w = static_cast<SurfaceWidget*>(surface_widgets_[id]);
@@ -592,4 +593,11 @@ void Shell::sync() {
         }
     }
     syncing_ = false;
+    // A dialog hidden with the focus in it hands the focus on down Qt's chain,
+    // often to a size box, which would then take the arrow keys: it goes to the
+    // view instead.
+    if (had_focus && had_focus != focusWidget() && !had_focus->isVisible() && qobject_cast<QLineEdit*>(focusWidget())) {
+        QWidget* back = surface_widgets_[S_BACK];
+        (back && back->isVisible() ? back : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    }
 }
