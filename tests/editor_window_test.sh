@@ -74,13 +74,13 @@ click 180 48                           # the laser tool
 click 314 53                           # the direction bar's right arrow: 2
 click 314 53                           # and 3
 focus
-xdotool key Right; sleep 0.3
+xdotool keydown Right; sleep 0.1; xdotool keyup Right; sleep 0.3
 click 340 264                          # column 23, row 6
 shot laser
 save
 # The dialog went with the focus in its name box: the arrow keys are the view's again.
 shot saved
-focus; xdotool key Left; sleep 0.4
+focus; xdotool keydown Left; sleep 0.1; xdotool keyup Left; sleep 0.4  # held over a frame: a move of one or two squares
 shot left
 moved=$(compare -metric AE -extract 640x416+0+64 "$out/saved.png" "$out/left.png" null: 2>&1 | cut -d' ' -f1 || true)
 check "after the save dialog Left moves the view ($moved px changed)" '[ "${moved%.*}" -gt 2000 ]'
@@ -93,7 +93,7 @@ if [ -f "$file" ]; then
 fi
 
 # "Konec" after a change asks; "Zrušit" stays.
-click 224 264                          # column 20, row 6 (the view moved one left): another laser
+click 184 264                          # another laser, a column or two left of the first
 click 604 20                           # "Konec"
 shot ask
 click 392 256                          # "Zrušit" in "Uložit změny?"
