@@ -54,7 +54,7 @@ void menu_click(Form1& f, int control) {
             break;
         case C_LABEL9: show(s[S_MENU3]); hide(s[S_MENU0]); break;
         case C_LABEL10: show(s[S_MENU1]); hide(s[S_MENU0]); break;
-        case C_LABEL5: set_game_mode(f, MODE_EDITOR); break;
+        case C_LABEL5: enter_editor(f); break;
         case C_LABEL16: show(s[S_MENU0]); hide(s[S_MENU1]); break;
         case C_LABEL15: end_program(f);
         case C_LABEL18:
@@ -82,12 +82,20 @@ void menu_click(Form1& f, int control) {
             hide(s[S_MENU_PAUSE]);
             break;
         case C_LABEL27:
+            if (f.editor.test_run) {
+                replay_test_run(f);
+                break;
+            }
             hide(s[S_MENU_PAUSE]);
             load_level(f, "", g.lev_no);
             set_game_mode(f, MODE_PLAY);
             break;
         case C_LABEL28: show(s[S_MENU_HESLO]); break;
         case C_LABEL26:
+            if (f.editor.test_run) {
+                end_test_run(f);
+                break;
+            }
             hide(s[S_MENU_PAUSE]);
             timer_enable(f, f.timer1, false);
             timer_enable(f, f.timer2, false);
@@ -116,7 +124,7 @@ void on_surface_click(Form1& f, int surface, int, int) {
             f.g.credits_open = 0;
             close_screen(f);
         } else if (surface == S_BTN_CLOSE) {
-            set_game_mode(f, MODE_EDITOR);
+            enter_editor(f);
         } else if (surface == S_EDIT_TOOL) {
             edit_tool_click(f);
         }
@@ -175,6 +183,17 @@ void on_scroll(Form1& f, int control, int value) {
     if (control < 0 || control >= CONTROL_COUNT) return;
     Control& c = f.ctl[control];
     c.value = std::clamp(value, c.minimum, std::max(c.minimum, c.maximum));
+    if (control == C_HSCROLL1) guarded(f, [&] { editor_bar_moved(f); });
+}
+
+void on_list_pick(Form1& f, int control, int row, bool open) {
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    guarded(f, [&] { editor_list_pick(f, control, row, open); });
+}
+
+void on_enter(Form1& f, int control) {
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    guarded(f, [&] { editor_enter_key(f, control); });
 }
 
 void on_key(Form1& f, int vk, bool down) {
@@ -185,4 +204,9 @@ void on_key(Form1& f, int vk, bool down) {
 
 void on_all_keys_up(Form1& f) { std::fill(std::begin(f.io.key_down), std::end(f.io.key_down), false); }
 
-void on_close(Form1& f) { f.io.ended = true; }
+void on_close(Form1& f) {
+    // Anything going wrong while asking must not keep the window from closing.
+    bool close = true;
+    guarded(f, [&] { close = editor_may_close(f); });
+    if (close) f.io.ended = true;
+}

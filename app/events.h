@@ -13,6 +13,11 @@ void on_mouse_down(Form1& f, int surface, int x, int y);
 void on_text_edited(Form1& f, int control, const std::string& text);
 void on_lost_focus(Form1& f, int control);
 void on_scroll(Form1& f, int control, int value);  // a scroll bar moved
+// A row of a list box clicked; `open` for a double click.
+void on_list_pick(Form1& f, int control, int row, bool open);
+void on_enter(Form1& f, int control);  // Enter pressed in a text box
 void on_key(Form1& f, int vk, bool down);
 void on_all_keys_up(Form1& f);  // the window lost the keyboard
-void on_close(Form1& f);         // the window is closed
+// The window's close button: the program ends, unless the editor asks
+// "Uložit změny?" first (io.ended tells which).
+void on_close(Form1& f);

@@ -26,8 +26,10 @@ enum SurfaceId {
     S_MENU_HESLO,
     S_BTN_CLOSE,
     S_EDIT_TOOL,
+    S_DIR_PIC,  // on the toolbar: what the next click places with the direction bar's value
     S_SAVEMP,
     S_OPENMAP,
+    S_ASKSAVE,  // the question "Uložit změny?"
     S_NACITAM,
     S_LOADING,  // inside nacitam
     // Never shown.
@@ -89,7 +91,7 @@ enum SurfaceId {
     SURFACE_COUNT
 };
 
-enum ControlKind { CK_LABEL, CK_TEXT_BOX, CK_BUTTON, CK_TOOL_BUTTON, CK_SCROLL_BAR };
+enum ControlKind { CK_LABEL, CK_TEXT_BOX, CK_BUTTON, CK_TOOL_BUTTON, CK_SCROLL_BAR, CK_LIST_BOX };
 
 enum ControlId {
     C_LABEL4,
@@ -132,6 +134,7 @@ enum ControlId {
     C_BTN_BOX5,
     C_BTN_BOX7,
     C_LABEL3,
+    C_LABEL_DIR,  // the direction bar's value
     C_HSCROLL1,
     C_LABEL2,
     C_LEV_WI,
@@ -144,6 +147,11 @@ enum ControlId {
     C_TEXT2,
     C_COMMAND9,
     C_COMMAND8,
+    C_LIST_MAPS,  // the levels of the data folder in the open dialog
+    C_LABEL_ASK,
+    C_ASK_SAVE,
+    C_ASK_DISCARD,
+    C_ASK_CANCEL,
     CONTROL_COUNT
 };
 
@@ -165,7 +173,8 @@ struct Control {
     bool bold = false;
     float font_pt = 0;                // 0: the window's default font
     bool shrink_to_fit = false;       // labels: a smaller font where the text would not fit
-    int32_t value = 0, minimum = 0, maximum = 0;  // scroll bar
+    int32_t value = 0, minimum = 0, maximum = 0;  // scroll bar; list box: the chosen row, -1 none
+    std::vector<std::string> items;   // list box rows
     bool checked = false;             // tool buttons: the one clicked last
     int icon = -1;                    // tool buttons: icon cell in S_TOOL_ICONS
 };
@@ -205,6 +214,7 @@ struct Form1 {
     int64_t frame_count = 0;  // every frame since start, for tests and measurements
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
+    EditorState editor;       // the designer's map, its file and the question asked about it
 };
 
 // The number a text box shows, read as the window reads one: its leading

@@ -168,7 +168,9 @@ void timer2_tick(Form1& f) {
     if (g.end_wait == -1) {
         int16_t before = g.end_wait_secs;
         g.end_wait_secs = static_cast<int16_t>(g.end_wait_secs + 1);
-        if (before == 4) {
+        if (before == 4 && f.editor.test_run) {
+            end_test_run(f);  // the designer goes on with the map as it was
+        } else if (before == 4) {
             hide(f.surf[S_MENU0]);
             show(f.surf[S_MENU_PAUSE]);
             f.ctl[C_LABEL25].visible = false;
@@ -197,6 +199,7 @@ static void start_fresh(GameState& g) {
 void set_game_mode(Form1& f, int16_t mode) {
     GameState& g = f.g;
     g.game_mode = mode;
+    mark_test_run(f, false);  // "Spustit" marks its own run after this
     auto hide_menus = [&] {
         hide(f.surf[S_STS]);
         hide(f.surf[S_MENU0]);

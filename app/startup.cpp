@@ -71,8 +71,11 @@ void create_surfaces(Form1& f) {
     surface(f, S_BTN_CLOSE, "btn_close", S_FORM, 584, 40, 40, 40, COLOUR_BLACK, false);
     // The toolbar fills the 64 px above the editor view, so it covers no cell.
     surface(f, S_EDIT_TOOL, "edit_tool", S_FORM, 0, 0, 641, 64, COLOUR_BLACK, false);
+    surface(f, S_DIR_PIC, "dir_pic", S_EDIT_TOOL, 328, 22, 40, 40, COLOUR_BLACK, true);
     surface(f, S_SAVEMP, "savemp", S_FORM, 352, 216, 161, 113, DIALOG_GREY, false);
-    surface(f, S_OPENMAP, "openmap", S_FORM, 352, 216, 161, 113, DIALOG_GREY, false);
+    // Taller than the save dialog: it lists the levels to choose from.
+    surface(f, S_OPENMAP, "openmap", S_FORM, 352, 152, 161, 273, DIALOG_GREY, false);
+    surface(f, S_ASKSAVE, "asksave", S_FORM, 206, 204, 227, 73, DIALOG_GREY, false);
     surface(f, S_NACITAM, "nacitam", S_FORM, 0, 0, 640, 480, COLOUR_BLACK, true);
     surface(f, S_LOADING, "loading", S_NACITAM, 8, 456, 90, 20, COLOUR_BLACK, true);
     surface(f, S_STS, "sts", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);  // 640 x 480 while an outcome shows
@@ -137,7 +140,7 @@ void create_controls(Form1& f) {
     item(f, C_LABEL14, "Label14", S_MENU_PAUSE, 56, 32, "Pokračovat");
     item(f, C_LABEL27, "Label27", S_MENU_PAUSE, 56, 56, "Hrát znovu");
     item(f, C_LABEL28, "Label28", S_MENU_PAUSE, 56, 80, "Vložit heslo");
-    item(f, C_LABEL26, "Label26", S_MENU_PAUSE, 56, 152, "Zpět do Menu");
+    item(f, C_LABEL26, "Label26", S_MENU_PAUSE, 56, 152, TEXT_BACK_TO_MENU);
     Control& pw = control(f, C_TEXT3, "Text3", CK_TEXT_BOX, S_MENU_HESLO, 56, 40, 137, 31, "HESLO");
     pw.max_length = 5;
     pw.centred = true;
@@ -164,20 +167,23 @@ void create_controls(Form1& f) {
     static const char* boxes[] = {"btn_box(0)", "btn_box(1)", "btn_box(2)", "btn_box(3)",
                                   "btn_box(4)", "btn_box(5)", "btn_box(7)"};
     for (int i = 0; i < 7; ++i) control(f, C_BTN_BOX0 + i, boxes[i], CK_TOOL_BUTTON, S_EDIT_TOOL, 40 + 32 * i, 36, 25, 25, "").icon = i + 1;
-    Control& dir_label = control(f, C_LABEL3, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 28, 57, 17, "směr");
+    Control& dir_label = control(f, C_LABEL3, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 28, 33, 17, "směr");
     dir_label.fore_colour = COLOUR_WHITE;
+    Control& dir_value = control(f, C_LABEL_DIR, "dir_value", CK_LABEL, S_EDIT_TOOL, 297, 28, 28, 17, "");
+    dir_value.fore_colour = COLOUR_WHITE;
     Control& bar = control(f, C_HSCROLL1, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 46, 57, 14, "");
     bar.minimum = 1;
     bar.maximum = 4;
     bar.value = 1;
     bar.enabled = false;
-    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 360, 8, 105, 17, "rozměry mapy");
+    // The size boxes sit right of the direction bar's picture.
+    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 376, 8, 105, 17, "rozměry mapy");
     size_label.fore_colour = COLOUR_WHITE;
     size_label.back_transparent = false;
     size_label.back_colour = COLOUR_BLACK;
     for (int id : {C_LEV_WI, C_LEV_HE}) {
         Control& box = control(f, id, id == C_LEV_WI ? "lev_wi" : "lev_he", CK_TEXT_BOX, S_EDIT_TOOL,
-                               id == C_LEV_WI ? 368 : 400, 28, 25, 19, "10");
+                               id == C_LEV_WI ? 384 : 416, 28, 25, 19, "10");
         box.centred = true;
         box.max_length = 2;
         box.back_transparent = false;
@@ -195,11 +201,20 @@ void create_controls(Form1& f) {
     Control& ot = control(f, C_LABEL11, "Label11", CK_LABEL, S_OPENMAP, 8, 8, 129, 25, "Otevřit..");
     ot.bold = true;
     ot.font_pt = 8.25f;
-    Control& t2 = control(f, C_TEXT2, "Text2", CK_TEXT_BOX, S_OPENMAP, 8, 32, 145, 19, "tmp_map");
+    Control& list = control(f, C_LIST_MAPS, "maps", CK_LIST_BOX, S_OPENMAP, 8, 32, 145, 160, "");
+    list.value = -1;
+    Control& t2 = control(f, C_TEXT2, "Text2", CK_TEXT_BOX, S_OPENMAP, 8, 200, 145, 19, "tmp_map");
     t2.back_transparent = false;
     t2.back_colour = NAME_BOX_GREY;
-    control(f, C_COMMAND9, "Command9", CK_BUTTON, S_OPENMAP, 8, 72, 65, 25, "Otevřít");
-    control(f, C_COMMAND8, "Command8", CK_BUTTON, S_OPENMAP, 88, 72, 65, 25, "Zrušit");
+    control(f, C_COMMAND9, "Command9", CK_BUTTON, S_OPENMAP, 8, 240, 65, 25, "Otevřít");
+    control(f, C_COMMAND8, "Command8", CK_BUTTON, S_OPENMAP, 88, 240, 65, 25, "Zrušit");
+
+    Control& ask = control(f, C_LABEL_ASK, "ask", CK_LABEL, S_ASKSAVE, 8, 8, 211, 25, "Uložit změny?");
+    ask.bold = true;
+    ask.font_pt = 8.25f;
+    control(f, C_ASK_SAVE, "ask_save", CK_BUTTON, S_ASKSAVE, 8, 40, 65, 25, "Uložit");
+    control(f, C_ASK_DISCARD, "ask_discard", CK_BUTTON, S_ASKSAVE, 81, 40, 65, 25, "Neukládat");
+    control(f, C_ASK_CANCEL, "ask_cancel", CK_BUTTON, S_ASKSAVE, 154, 40, 65, 25, "Zrušit");
 }
 
 // The number a box shows, read the way the window reads a number from text:
@@ -220,6 +235,8 @@ void centre(Form1& f, int id) {
 }
 
 }  // namespace
+
+const char* const TEXT_BACK_TO_MENU = "Zpět do Menu";
 
 int32_t text_box_number(const Control& c) { return box_number(c); }
 

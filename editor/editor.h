@@ -1,7 +1,10 @@
 // The level editor.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "level/grid.h"
 
 struct Form1;
 
@@ -11,6 +14,30 @@ struct EditorView {
     bool valid = false;
     uint32_t back_writes = 0;  // back's count right after that drawing
     std::vector<int64_t> key;  // the view's position, the map size and cells, the hero, the start camera
+};
+
+// The designer's map with everything a level file keeps of it, and the whole
+// grid besides (cells outside the map come back when the map grows again).
+struct DesignedMap {
+    Grid map;
+    int32_t map_w = 0, map_h = 0, player_x = 0, player_y = 0, start_cam_x = 0, start_cam_y = 0;
+    std::string wi, he;  // the size boxes
+};
+
+// What "Uložit změny?" was asked for.
+enum EditorAction { ACT_NONE, ACT_LEAVE, ACT_NEW, ACT_OPEN, ACT_CLOSE_WINDOW };
+
+// The editor's own record. Play (a test run or a built-in level) works on the
+// grid, so the designer's map is put away while the editor is not shown and
+// comes back on every way into it.
+struct EditorState {
+    bool entered = false;    // the editor has been shown once
+    bool put_away = false;   // `kept` holds the map while the editor is not shown
+    bool test_run = false;   // play started by "Spustit" and not left yet
+    DesignedMap kept;
+    std::vector<int32_t> saved;  // the map as last saved, opened or made: changes are measured against it
+    std::string name;            // the file it was last saved as or opened from; empty for a new map
+    int pending = ACT_NONE;      // the command waiting for "Uložit změny?" (or for the save dialog)
 };
 
 void editor_frame(Form1& f);
@@ -24,3 +51,19 @@ void edit_tool_click(Form1& f);                 // a click on the toolbar's own 
 
 // A key pressed at the main menu: E opens the editor, whose menu entries stay hidden.
 void main_menu_key(Form1& f, int vk);
+
+// Every way into the editor: the first time a new walled map of the size in
+// the boxes, afterwards the designer's map as it was left.
+void enter_editor(Form1& f);
+// A test run ends (its pause menu, or the end of the level): the editor comes
+// back with the map as it was when "Spustit" was pressed.
+void end_test_run(Form1& f);
+// Marks play as a test run or not: its pause menu leads back to the editor.
+void mark_test_run(Form1& f, bool on);
+// "Hrát znovu" in a test run: the designed map is played again.
+void replay_test_run(Form1& f);
+// The window is being closed: false while "Uložit změny?" is asked instead.
+bool editor_may_close(Form1& f);
+void editor_bar_moved(Form1& f);              // the direction bar has a new value
+void editor_list_pick(Form1& f, int control, int row, bool open);  // a row of the open dialog's list
+void editor_enter_key(Form1& f, int control);  // Enter in a text box

@@ -18,7 +18,10 @@ constexpr int VK_E = 0x45;
 }  // namespace
 
 void save_command(Form1& f) {
-    if (save_level(f, f.ctl[C_TEXT1].text)) hide(f.surf[S_SAVEMP]);
+    if (!save_level(f, f.ctl[C_TEXT1].text)) return;
+    hide(f.surf[S_SAVEMP]);
+    mark_saved(f, f.ctl[C_TEXT1].text);
+    saved_from_dialog(f);
 }
 
 void open_command(Form1& f) {
@@ -29,18 +32,32 @@ void open_command(Form1& f) {
         show_error(f, TEXT_NO_NAME, "chyba", false);
         return;
     }
-    if (load_level(f, name, -1)) hide(f.surf[S_OPENMAP]);
+    if (!load_level(f, name, -1)) return;
+    hide(f.surf[S_OPENMAP]);
+    // A later save goes back to the file the map came from.
+    f.ctl[C_TEXT1].text = name;
+    mark_saved(f, name);
 }
 
-void test_run(Form1& f) {
+bool test_run(Form1& f) {
     // A map that could not be written, or not read back, is not played: the
     // designer stays in the editor with the map as it was.
-    if (!save_level(f, TEST_RUN_NAME)) return;
-    if (!load_level(f, TEST_RUN_NAME, -1)) return;
+    const DesignedMap design = take_design(f);
+    if (!save_level(f, TEST_RUN_NAME)) return false;
+    if (!load_level(f, TEST_RUN_NAME, -1)) return false;
+    // Play changes the grid: the map as designed waits for the way back.
+    put_design_away(f, design);
+    hide(f.surf[S_ASKSAVE]);
+    f.editor.pending = ACT_NONE;
     set_game_mode(f, MODE_PLAY);
+    mark_test_run(f, true);
+    return true;
 }
 
-void leave_editor(Form1& f) { set_game_mode(f, MODE_MENU); }
+void leave_editor(Form1& f) {
+    put_design_away(f, take_design(f));
+    set_game_mode(f, MODE_MENU);
+}
 
 void main_menu_key(Form1& f, int vk) {
     if (vk != VK_E || f.g.game_mode != MODE_MENU) return;
@@ -50,5 +67,5 @@ void main_menu_key(Form1& f, int vk) {
     if (!s[S_MENU0].visible || s[S_NACITAM].visible || s[S_BACK].visible) return;
     for (int id : {S_MENU1, S_MENU2, S_MENU3, S_MENU_PAUSE, S_MENU_HESLO})
         if (s[id].visible) return;
-    set_game_mode(f, MODE_EDITOR);
+    enter_editor(f);
 }

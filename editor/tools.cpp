@@ -30,6 +30,30 @@ constexpr int32_t MAX_SIDE = 35;
 constexpr int32_t MIN_WIDTH = 10;
 constexpr int32_t MIN_HEIGHT = 8;
 
+constexpr uint32_t TOOL_MARK = 0x00FFFF;  // yellow, 0x00BBGGRR
+
+// The hero's start after the map shrank: the nearest painted floor cell inside
+// (the first in reading order among equals), or the nearest cell inside when
+// there is no floor at all.
+void keep_hero_inside(GameState& g) {
+    if (g.player_x >= 1 && g.player_x <= g.map_w && g.player_y >= 1 && g.player_y <= g.map_h) return;
+    int64_t best = -1;
+    int32_t bx = std::clamp(g.player_x, 1, g.map_w), by = std::clamp<int32_t>(g.player_y, 1, g.map_h);
+    for (int32_t r = 1; r <= g.map_h; ++r)
+        for (int32_t c = 1; c <= g.map_w; ++c) {
+            const Cell& cell = g.map.at(r, c);
+            if (cell.kind != KIND_FLOOR || cell.dir < 1 || cell.dir > 2) continue;
+            const int64_t dx = c - g.player_x, dy = r - g.player_y, d = dx * dx + dy * dy;
+            if (best < 0 || d < best) {
+                best = d;
+                bx = c;
+                by = r;
+            }
+        }
+    g.player_x = bx;
+    g.player_y = by;
+}
+
 }  // namespace
 
 void choose_tool(Form1& f, int control) {
@@ -45,8 +69,38 @@ void choose_tool(Form1& f, int control) {
         } else if (b.bar == ToolButton::BAR_OFF) {
             bar.enabled = false;
         }
+        draw_tool_marks(f);
         return;
     }
+}
+
+void draw_tool_marks(Form1& f) {
+    const GameState& g = f.g;
+    Surface& strip = f.surf[S_EDIT_TOOL];
+    // Two pixels round the chosen button, a gap of one to it; the others' frames go black.
+    for (const ToolButton& b : TOOL_BUTTONS) {
+        const Control& c = f.ctl[b.control];
+        const uint32_t colour = b.tool == g.tool ? TOOL_MARK : COLOUR_BLACK;
+        for (int32_t d : {2, 3}) frame_rect(strip, c.left - d, c.top - d, c.left + c.width + d, c.top + c.height + d, colour);
+    }
+    present(strip);
+
+    // The picture: what a click in the view places now.
+    const Control& bar = f.ctl[C_HSCROLL1];
+    const bool directed = g.tool == KIND_FLOOR || g.tool == KIND_STONE || g.tool == KIND_LASER || g.tool == KIND_MIRROR;
+    Surface& pic = f.surf[S_DIR_PIC];
+    clear(pic);
+    Cell cell;
+    cell.dir = 1;
+    if (g.tool != 20) {
+        cell.kind = static_cast<int16_t>(g.tool);
+        cell.dir = static_cast<int16_t>(directed ? bar.value : 1);
+    }
+    draw_editor_cell(f, pic, cell, 0, 0);
+    if (g.tool == 20) blit_masked(pic, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], 0, 0, 40, 40, 0, 0);
+    present(pic);
+    f.ctl[C_LABEL_DIR].text =
+        directed && bar.enabled ? std::to_string(bar.value) + "/" + std::to_string(bar.maximum) : "";
 }
 
 void new_map(Form1& f) {
@@ -76,24 +130,47 @@ void size_box_lost_focus(Form1& f, int control) {
     if (n < least) box.text = std::to_string(least);
     f.g.map_w = text_box_number(f.ctl[C_LEV_WI]);
     f.g.map_h = static_cast<int16_t>(text_box_number(f.ctl[C_LEV_HE]));
+    keep_hero_inside(f.g);
     trace_beams(f);
 }
 
 void editor_click(Form1& f, int control) {
     switch (control) {
-        case C_COMMAND1: new_map(f); break;
-        case C_COMMAND2: show(f.surf[S_OPENMAP]); break;
+        case C_COMMAND1: ask_to_save(f, ACT_NEW); break;
+        case C_COMMAND2: ask_to_save(f, ACT_OPEN); break;
         case C_COMMAND3: show(f.surf[S_SAVEMP]); break;
         case C_COMMAND4: test_run(f); break;
-        case C_COMMAND5: leave_editor(f); break;
+        case C_COMMAND5: ask_to_save(f, ACT_LEAVE); break;
         case C_COMMAND6: save_command(f); break;
-        case C_COMMAND7: hide(f.surf[S_SAVEMP]); break;
+        case C_COMMAND7:
+            hide(f.surf[S_SAVEMP]);
+            f.editor.pending = ACT_NONE;  // a command waiting for this save is dropped with it
+            break;
         case C_COMMAND8: hide(f.surf[S_OPENMAP]); break;
         case C_COMMAND9: open_command(f); break;
+        case C_ASK_SAVE:
+        case C_ASK_DISCARD:
+        case C_ASK_CANCEL: answer_question(f, control); break;
         default: choose_tool(f, control); break;
     }
 }
 
 void editor_lost_focus(Form1& f, int control) {
     if (control == C_LEV_WI || control == C_LEV_HE) size_box_lost_focus(f, control);
+}
+
+void editor_enter_key(Form1& f, int control) {
+    if (control == C_LEV_WI || control == C_LEV_HE) size_box_lost_focus(f, control);
+    if (control == C_TEXT1) save_command(f);
+    if (control == C_TEXT2) open_command(f);
+}
+
+void editor_bar_moved(Form1& f) { draw_tool_marks(f); }
+
+void editor_list_pick(Form1& f, int control, int row, bool open) {
+    Control& list = f.ctl[control];
+    if (control != C_LIST_MAPS || row < 0 || row >= static_cast<int>(list.items.size())) return;
+    list.value = row;
+    f.ctl[C_TEXT2].text = list.items[row];
+    if (open) open_command(f);
 }

@@ -40,23 +40,6 @@ void editor_keys(Form1& f) {
     }
 }
 
-void draw_cell(Form1& f, const Cell& c, int32_t x, int32_t y) {
-    Surface& back = f.surf[S_BACK];
-    blit_copy(back, f.surf[S_PIC_BOX0], x, y, CELL, CELL, c.kind == KIND_FLOOR ? CELL * (c.dir - 1) : 0, 0);
-    if (c.kind > 0) {
-        const int sheet = editor_sheet(c.kind);
-        if (sheet >= 0) {
-            blit_masked(back, f.surf[sheet], f.surf[S_MASK_BOX0 + (sheet - S_PIC_BOX0)], x, y, CELL, CELL,
-                        CELL * (c.dir - 1), 0);
-        } else {
-            frame_rect(back, x + 4, y + 4, x + CELL - 4, y + CELL - 4, NO_SHEET_MARK);
-            frame_rect(back, x + 5, y + 5, x + CELL - 5, y + CELL - 5, NO_SHEET_MARK);
-        }
-    }
-    if (c.beam > 0)
-        blit_masked(back, f.surf[S_PIC_LASERL], f.surf[S_MASK_LASERLL], x, y, CELL, CELL, CELL * (c.beam - 1), 0);
-}
-
 // Everything editor_frame's drawing depends on.
 std::vector<int64_t> view_key(const Form1& f) {
     const GameState& g = f.g;
@@ -78,6 +61,22 @@ std::vector<int64_t> view_key(const Form1& f) {
 int32_t cell_of(int32_t px) { return px >= 0 ? px / CELL : -((-px + CELL - 1) / CELL); }
 
 }  // namespace
+
+void draw_editor_cell(Form1& f, Surface& dst, const Cell& c, int32_t x, int32_t y) {
+    blit_copy(dst, f.surf[S_PIC_BOX0], x, y, CELL, CELL, c.kind == KIND_FLOOR ? CELL * (c.dir - 1) : 0, 0);
+    if (c.kind > 0) {
+        const int sheet = editor_sheet(c.kind);
+        if (sheet >= 0) {
+            blit_masked(dst, f.surf[sheet], f.surf[S_MASK_BOX0 + (sheet - S_PIC_BOX0)], x, y, CELL, CELL,
+                        CELL * (c.dir - 1), 0);
+        } else {
+            frame_rect(dst, x + 4, y + 4, x + CELL - 4, y + CELL - 4, NO_SHEET_MARK);
+            frame_rect(dst, x + 5, y + 5, x + CELL - 5, y + CELL - 5, NO_SHEET_MARK);
+        }
+    }
+    if (c.beam > 0)
+        blit_masked(dst, f.surf[S_PIC_LASERL], f.surf[S_MASK_LASERLL], x, y, CELL, CELL, CELL * (c.beam - 1), 0);
+}
 
 int editor_sheet(int16_t kind) {
     switch (kind) {
@@ -103,11 +102,16 @@ void editor_frame(Form1& f) {
     view.valid = false;  // until the drawing below is whole
     clear(back);
     for (int32_t r = 1; r <= g.map_h; ++r)
-        for (int32_t c = 1; c <= g.map_w; ++c) draw_cell(f, g.map.at(r, c), CELL * c + g.view_x, CELL * r + g.view_y);
+        for (int32_t c = 1; c <= g.map_w; ++c)
+            draw_editor_cell(f, back, g.map.at(r, c), CELL * c + g.view_x, CELL * r + g.view_y);
     blit_masked(back, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], CELL * g.player_x + g.view_x,
                 CELL * g.player_y + g.view_y, CELL, CELL, 0, 0);
-    frame_rect(back, CELL * (g.start_cam_x + 1) + g.view_x, CELL * (g.start_cam_y + 1) + g.view_y,
-               CELL * (g.start_cam_x + 11) + g.view_x, CELL * (g.start_cam_y + 9) + g.view_y, COLOUR_BLACK);
+    // The start camera's box: black on its line, then a white band and black
+    // again inside it, so it shows on every floor and on the black of unpainted cells.
+    const int32_t x1 = CELL * (g.start_cam_x + 1) + g.view_x, y1 = CELL * (g.start_cam_y + 1) + g.view_y;
+    const int32_t x2 = CELL * (g.start_cam_x + 11) + g.view_x, y2 = CELL * (g.start_cam_y + 9) + g.view_y;
+    for (int32_t d = 0; d < 4; ++d)
+        frame_rect(back, x1 + d, y1 + d, x2 - d, y2 - d, d == 1 || d == 2 ? COLOUR_WHITE : COLOUR_BLACK);
     present(back);
     view.key = std::move(key);
     view.back_writes = back.writes;
@@ -119,6 +123,8 @@ void editor_mouse_down(Form1& f) {
     const int32_t column = cell_of(g.mouse_x) - g.view_x / CELL;
     const int32_t row = cell_of(g.mouse_y) - g.view_y / CELL;
     if (g.tool == 20) {
+        // The hero starts on the map or nowhere.
+        if (column < 1 || column > g.map_w || row < 1 || row > g.map_h) return;
         g.player_x = column;
         g.player_y = row;
         return;

@@ -11,85 +11,12 @@
 #include "editor/editor.h"
 #include "level/level_io.h"
 #include "platform/gif.h"
+#include "tests/editor_fixture.h"
 #include "tests/sim.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int VK_E = 0x45;
-
-// A distinct colour for every 40 px cell of every editor sheet, so each pixel
-// of the view tells which sheet and which cell drew it.
-uint32_t tile_colour(int sheet, int cell) { return 0x400000u | (uint32_t(sheet) << 8) | uint32_t(cell + 1); }
-
-void fill(Surface& s, uint32_t colour) {
-    for (int32_t y = 0; y < s.height; ++y)
-        for (int32_t x = 0; x < s.width; ++x) write_pixel(s, x, y, colour);
-}
-
-// A game at the main menu, switched into the editor with the E key.
-struct Editor : ::testing::Test {
-    Sim sim;
-    Form1& f = sim.f;
-    GameState& g = sim.g;
-
-    void SetUp() override {
-        sim.run_for(7000);  // the intro slideshow uncovers the main menu
-        ASSERT_TRUE(f.io.boxes.empty()) << f.io.boxes[0].text;
-        sim.key(VK_E, true);
-        sim.key(VK_E, false);
-        ASSERT_EQ(g.game_mode, MODE_EDITOR);
-        frames(1);
-    }
-
-    void frames(int n) { ASSERT_TRUE(sim.run_frames(n)); }
-    // Holds a key (with Shift when asked) for n frames, then lets go and lets
-    // the release be polled.
-    void hold(int vk, int n, bool shift = false) {
-        if (shift) sim.key(VK_SHIFT, true);
-        sim.key(vk, true);
-        frames(n);
-        sim.key(vk, false);
-        sim.key(VK_SHIFT, false);
-        frames(2);
-    }
-    void type_size(int box, const std::string& text) {
-        on_text_edited(f, box, text);
-        on_lost_focus(f, box);
-    }
-    void set_size(int w, int h) {
-        type_size(C_LEV_WI, std::to_string(w));
-        type_size(C_LEV_HE, std::to_string(h));
-    }
-    // The pointer moves over the view's pixel, then a button is pressed there.
-    void press_at(int x, int y) {
-        on_mouse_move(f, S_BACK, x, y);
-        on_mouse_down(f, S_BACK, x, y);
-    }
-    // A press on the cell (column c, row r) with the view where it is.
-    void place(int c, int r) { press_at(40 * c + g.view_x + 20, 40 * r + g.view_y + 20); }
-    void place(int tool_button, int c, int r) {
-        sim.click(tool_button);
-        place(c, r);
-    }
-    Cell& at(int c, int r) { return g.map.at(r, c); }
-
-    // Gives every sheet its distinct colours, drawn opaque.
-    void paint_test_tiles() {
-        for (int id : {S_PIC_BOX0, S_PIC_BOX1, S_PIC_BOX2, S_PIC_BOX3, S_PIC_BOX4, S_PIC_BOX5, S_PIC_BOX7,
-                       S_PIC_LASERL, S_PIC_CHLOP}) {
-            Surface& s = f.surf[id];
-            for (int32_t y = 0; y < s.height; ++y)
-                for (int32_t x = 0; x < s.width; ++x) write_pixel(s, x, y, tile_colour(id, x / 40));
-        }
-        for (int id : {S_MASK_BOX0, S_MASK_BOX1, S_MASK_BOX2, S_MASK_BOX3, S_MASK_BOX4, S_MASK_BOX5, S_MASK_BOX7,
-                       S_MASK_LASERLL, S_MASK_CHLOP})
-            fill(f.surf[id], COLOUR_BLACK);
-    }
-    // The colour in the middle of cell (c, r) of the view.
-    uint32_t shown(int c, int r) { return read_pixel(f.surf[S_BACK], 40 * c + g.view_x + 20, 40 * r + g.view_y + 20); }
-};
 
 // ---- the view and the start camera ----
 
@@ -163,7 +90,7 @@ TEST_F(Editor, ShiftMovesTheStartCameraWithinTheMapAndNotTheView) {
 TEST_F(Editor, StartCameraBoxFramesTheFirstPlayScreen) {
     paint_test_tiles();
     set_size(20, 15);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     g.start_cam_x = 3;
     g.start_cam_y = 1;
     g.view_x = -80;
@@ -171,17 +98,23 @@ TEST_F(Editor, StartCameraBoxFramesTheFirstPlayScreen) {
     const Surface& back = f.surf[S_BACK];
     const int32_t x1 = 40 * 4 - 80, y1 = 40 * 2 - 40, x2 = 40 * 14 - 80, y2 = 40 * 10 - 40;  // 400 x 320
     const uint32_t floor = tile_colour(S_PIC_BOX0, 0);
-    for (int32_t x : {x1, x1 + 200, x2 - 1}) {
-        EXPECT_EQ(read_pixel(back, x, y1), COLOUR_BLACK) << x;
-        EXPECT_EQ(read_pixel(back, x, y2 - 1), COLOUR_BLACK) << x;
+    // Black on the box's line, two white pixels and one black inside it, then the map.
+    const uint32_t band[] = {COLOUR_BLACK, COLOUR_WHITE, COLOUR_WHITE, COLOUR_BLACK, floor};
+    for (int32_t x : {x1 + 5, x1 + 200, x2 - 6}) {
         EXPECT_EQ(read_pixel(back, x, y1 - 1), floor) << x;
         EXPECT_EQ(read_pixel(back, x, y2), floor) << x;
+        for (int32_t d = 0; d < 5; ++d) {
+            EXPECT_EQ(read_pixel(back, x, y1 + d), band[d]) << x << " " << d;
+            EXPECT_EQ(read_pixel(back, x, y2 - 1 - d), band[d]) << x << " " << d;
+        }
     }
-    for (int32_t y : {y1 + 1, y1 + 160, y2 - 2}) {
-        EXPECT_EQ(read_pixel(back, x1, y), COLOUR_BLACK) << y;
-        EXPECT_EQ(read_pixel(back, x2 - 1, y), COLOUR_BLACK) << y;
-        EXPECT_EQ(read_pixel(back, x1 + 1, y), floor) << y;
+    for (int32_t y : {y1 + 5, y1 + 160, y2 - 6}) {
+        EXPECT_EQ(read_pixel(back, x1 - 1, y), floor) << y;
         EXPECT_EQ(read_pixel(back, x2, y), floor) << y;
+        for (int32_t d = 0; d < 5; ++d) {
+            EXPECT_EQ(read_pixel(back, x1 + d, y), band[d]) << y << " " << d;
+            EXPECT_EQ(read_pixel(back, x2 - 1 - d, y), band[d]) << y << " " << d;
+        }
     }
 }
 
@@ -214,7 +147,7 @@ TEST_F(Editor, SizeBoxesKeepTheMapWithinTenToThirtyFiveByEightToThirtyFive) {
 
 TEST_F(Editor, ResizingRetracesTheBeamsAtOnce) {
     set_size(10, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     sim.click(C_BTN_BOX4);
     on_scroll(f, C_HSCROLL1, DIR_RIGHT);
     place(10, 4);
@@ -236,7 +169,7 @@ TEST_F(Editor, NewMapFillsTheBoxSizeWithPlainFloorAndKeepsTheRest) {
     g.start_cam_x = 1;
     g.start_cam_y = 1;
     g.view_x = -80;
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 13; ++c) {
             const Cell& cell = at(c, r);
@@ -358,12 +291,12 @@ TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
     EXPECT_EQ(at(5, 4).kind, KIND_STONE);
     EXPECT_EQ(at(5, 4).goal, 1);
     EXPECT_EQ(at(5, 4).lit, -1);
-    EXPECT_EQ(at(10, 9).kind, KIND_FLOOR);
+    EXPECT_EQ(at(10, 9).kind, KIND_WALL) << "the first map's wall, where the press itself was";
     on_mouse_move(f, S_BACK, 0, 0);  // moving with the button down paints nothing
     EXPECT_EQ(at(3, 2).kind, KIND_FLOOR);
 
     // Presses count only in the editor.
-    sim.click(C_COMMAND5);
+    command(C_COMMAND5);
     on_mouse_move(f, S_BACK, 0, 0);
     on_mouse_down(f, S_BACK, 0, 0);
     EXPECT_EQ(at(3, 2).kind, KIND_FLOOR);
@@ -372,7 +305,7 @@ TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
 TEST_F(Editor, HeroToolMovesOnlyTheHerosStart) {
     paint_test_tiles();
     set_size(12, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     sim.click(C_BTN_BOX5);
     place(6, 5);
     const Cell before = at(6, 5);
@@ -392,7 +325,7 @@ TEST_F(Editor, HeroToolMovesOnlyTheHerosStart) {
 TEST_F(Editor, LaserInFrontOfAStoneShowsItsBeamUpToTheStoneInTheNextFrame) {
     paint_test_tiles();
     set_size(12, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX2, 7, 5);
     sim.click(C_BTN_BOX4);
     on_scroll(f, C_HSCROLL1, DIR_RIGHT);
@@ -442,8 +375,8 @@ TEST_F(Editor, EveryKindAndDirIsDrawnFromItsOwnSheetCell) {
     // Fire has no sheet: plain floor with a red square on it.
     EXPECT_EQ(shown(c, 1), tile_colour(S_PIC_BOX0, 0));
     EXPECT_EQ(read_pixel(f.surf[S_BACK], 40 * c + g.view_x + 4, 40 * 1 + g.view_y + 20), 0x0000FFu);
-    // A cell never part of a map (floor with dir 0) shows black.
-    EXPECT_EQ(shown(3, 3), COLOUR_BLACK);
+    // A cell never part of a map (floor with dir 0; the first map was 10 x 10) shows black.
+    EXPECT_EQ(shown(11, 3), COLOUR_BLACK);
 }
 
 // ---- the toolbar ----
@@ -474,7 +407,7 @@ TEST_F(Editor, ToolbarSitsAboveTheViewAndHoldsAllItsControls) {
 TEST_F(Editor, AClickOnTheToolbarsBackgroundDrawsAFrameAtOnce) {
     paint_test_tiles();
     set_size(12, 10);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX3, 4, 4);
     const uint32_t presented = f.surf[S_BACK].presented;
     const int64_t frame_count = f.frame_count;
@@ -532,59 +465,6 @@ TEST(EditorEntry, EOpensTheEditorOnlyFromTheUncoveredMainMenu) {
     EXPECT_TRUE(sim.f.io.boxes.empty());
 }
 
-// ---- files: the dialogs and the test run ----
-
-struct EditorFiles : Editor {
-    fs::path data() const { return sim.folder / "data"; }
-    std::vector<uint8_t> file(const std::string& name) const {
-        std::ifstream in(data() / (name + ".txt"), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-    // A map that touches every field a level file keeps.
-    void build_map() {
-        set_size(12, 9);
-        sim.click(C_COMMAND1);
-        place(C_BTN_BOX1, 1, 1);
-        sim.click(C_BTN_BOX4);
-        on_scroll(f, C_HSCROLL1, DIR_DOWN);
-        place(3, 2);
-        sim.click(C_BTN_BOX0);
-        on_scroll(f, C_HSCROLL1, 2);
-        place(12, 9);
-        place(C_BTN_BOX7, 10, 8);
-        place(C_BTN_ZOR, 5, 6);
-        g.start_cam_x = 2;
-        g.start_cam_y = 1;
-    }
-    struct Saved {
-        Grid map;
-        int32_t map_w, map_h, player_x, player_y, start_cam_x, start_cam_y;
-        std::string wi, he;
-    };
-    Saved snapshot() const {
-        return {g.map, g.map_w, g.map_h, g.player_x, g.player_y, g.start_cam_x, g.start_cam_y,
-                f.ctl[C_LEV_WI].text, f.ctl[C_LEV_HE].text};
-    }
-    // kind and dir of every cell of the map, the hero's start, the start
-    // camera and the size as the boxes show it.
-    void expect_same(const Saved& s, const char* why) const {
-        EXPECT_EQ(g.map_w, s.map_w) << why;
-        EXPECT_EQ(g.map_h, s.map_h) << why;
-        EXPECT_EQ(f.ctl[C_LEV_WI].text, s.wi) << why;
-        EXPECT_EQ(f.ctl[C_LEV_HE].text, s.he) << why;
-        EXPECT_EQ(g.player_x, s.player_x) << why;
-        EXPECT_EQ(g.player_y, s.player_y) << why;
-        EXPECT_EQ(g.start_cam_x, s.start_cam_x) << why;
-        EXPECT_EQ(g.start_cam_y, s.start_cam_y) << why;
-        int differ = 0;
-        for (int r = 1; r <= 35; ++r)
-            for (int c = 1; c <= 35; ++c) {
-                const Cell &a = g.map.at(r, c), &b = s.map.at(r, c);
-                differ += a.kind != b.kind || a.dir != b.dir;
-            }
-        EXPECT_EQ(differ, 0) << why;
-    }
-};
 
 TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     build_map();
@@ -598,7 +478,7 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
 
     // Change everything the file keeps.
     set_size(15, 14);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX3, 2, 2);
     place(C_BTN_ZOR, 8, 8);
     g.start_cam_x = 4;
@@ -606,13 +486,13 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     g.view_x = -80;
     sim.click(C_BTN_BOX5);
 
-    sim.click(C_COMMAND2);
+    command(C_COMMAND2);
     EXPECT_TRUE(sim.visible(S_OPENMAP));
     EXPECT_EQ(f.ctl[C_TEXT2].text, "tmp_map");
     on_text_edited(f, C_TEXT2, "level000");
     sim.click(C_COMMAND9);
     EXPECT_FALSE(sim.visible(S_OPENMAP));
-    expect_same(saved, "opened");
+    expect_same(saved, "opened", false);
     EXPECT_EQ(g.view_x, -80) << "the view stays";
     EXPECT_EQ(g.tool, KIND_MIRROR) << "the tool stays";
     EXPECT_TRUE(f.io.boxes.empty());
@@ -659,20 +539,30 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
 
     // Back in the editor with another map, the open dialog's first name gives
     // back the map that was test-run.
-    set_game_mode(f, MODE_EDITOR);
+    sim.key(VK_ESCAPE, true);
+    frames(2);
+    sim.key(VK_ESCAPE, false);
+    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+    EXPECT_EQ(f.ctl[C_LABEL26].text, "Zpět do editoru");
+    sim.click(C_LABEL26);
+    ASSERT_EQ(g.game_mode, MODE_EDITOR);
+    EXPECT_EQ(f.ctl[C_LABEL26].text, "Zpět do Menu");
     set_size(20, 20);
-    sim.click(C_COMMAND1);
-    sim.click(C_COMMAND2);
+    command(C_COMMAND1);
+    command(C_COMMAND2);
     sim.click(C_COMMAND9);
-    expect_same(saved, "tmp_map opened");
+    expect_same(saved, "tmp_map opened", false);
 }
 
-TEST_F(EditorFiles, ATestRunWonWithLevelZeroContinuesWithLevelOne) {
+// A test run ends back in the editor, whatever the outcome: the won screen
+// shows, then the designer goes on with the map, not with a built-in level.
+TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
     set_size(25, 25);
-    sim.click(C_COMMAND1);
+    command(C_COMMAND1);
     place(C_BTN_BOX7, 4, 3);
     place(C_BTN_ZOR, 4, 3);  // the hero starts on the flag: won in the first play frame
     place(C_BTN_BOX2, 20, 20);
+    const Saved designed = snapshot();
     g.lev_no = 0;
     sim.click(C_COMMAND4);
     ASSERT_EQ(g.game_mode, MODE_PLAY);
@@ -682,14 +572,15 @@ TEST_F(EditorFiles, ATestRunWonWithLevelZeroContinuesWithLevelOne) {
     frames(50);
     ASSERT_EQ(g.game_mode, MODE_MENU) << "the fade is over";
     sim.run_for(6000);
-    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
-    ASSERT_TRUE(f.ctl[C_LABEL14].visible) << "Pokračovat";
-    sim.click(C_LABEL14);
-    EXPECT_EQ(g.lev_no, 1);
-    EXPECT_EQ(g.game_mode, MODE_PLAY);
+    EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << "no \"Pokračovat\" into built-in level 1";
+    EXPECT_EQ(g.game_mode, MODE_EDITOR);
+    EXPECT_TRUE(sim.visible(S_EDIT_TOOL));
+    EXPECT_EQ(g.lev_no, 0);
+    EXPECT_EQ(g.level_over, 0);
+    expect_same(designed, "back from the won test run");
+    sim.run_for(6000);
+    EXPECT_EQ(g.game_mode, MODE_EDITOR) << "the clock brings no pause menu later";
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
-    // Built-in level 1 was asked for: the test map is gone from the grid.
-    EXPECT_EQ(at(20, 20).kind, KIND_FLOOR);
 }
 
 TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
@@ -738,7 +629,7 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     };
     for (const Case& c : cases) {
         f.io.boxes.clear();
-        sim.click(c.show);
+        command(c.show);
         on_text_edited(f, c.name_box, c.name);
         sim.click(c.confirm);
         ASSERT_EQ(f.io.boxes.size(), 1u) << c.why;
@@ -893,6 +784,7 @@ TEST(EditorTileLoading, MissingOrBrokenFilesGiveOneMessageAndLeaveTheirSheetsSee
     on_text_edited(sim.f, C_LEV_WI, "12");
     on_lost_focus(sim.f, C_LEV_WI);
     sim.click(C_COMMAND1);
+    if (sim.visible(S_ASKSAVE)) sim.click(C_ASK_DISCARD);
     sim.g.map.at(2, 2).kind = KIND_WALL;
     ASSERT_TRUE(sim.run_frames(1));
     EXPECT_EQ(read_pixel(sim.f.surf[S_BACK], 60, 60), read_pixel(sim.f.surf[S_PIC_BOX0], 20, 20))

@@ -118,9 +118,10 @@ sleep 0.3
 
 # The editor at 2x: a new 12 x 10 map typed into the width box, the wall tool.
 key "$wid2" e
-click "$wid2" 760 74                    # the width box, game pixel (380, 37)
+click "$wid2" 792 74                    # the width box, game pixel (396, 37)
 xdotool key ctrl+a; xdotool type --delay 50 12; sleep 0.3
 click "$wid2" 72 40                     # "Nový", game pixel (36, 20): the box loses the focus
+click "$wid2" 638 512                   # the wider map is a change: "Neukládat", game pixel (319, 256)
 click "$wid2" 168 104                   # the wall tool, game pixel (84, 52)
 shot "$wid2" editor0
 # Column 11 of the 12 columns (game x 400..439) is floor now.

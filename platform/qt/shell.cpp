@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -92,7 +93,9 @@ private:
 
 class FocusLineEdit : public QLineEdit {
 public:
-    FocusLineEdit(Shell* shell, int id, QWidget* parent) : QLineEdit(parent), shell_(shell), id_(id) {}
+    FocusLineEdit(Shell* shell, int id, QWidget* parent) : QLineEdit(parent), shell_(shell), id_(id) {
+        connect(this, &QLineEdit::returnPressed, this, [this] { shell_->deliver([&] { on_enter(shell_->form, id_); }); });
+    }
 
 protected:
     void focusOutEvent(QFocusEvent* e) override {
@@ -193,8 +196,8 @@ void HostView::resizeEvent(QResizeEvent* e) {
 }
 
 void HostView::closeEvent(QCloseEvent* e) {
-    e->accept();
-    shell_->window_closed();
+    if (shell_->window_closed()) e->accept();
+    else e->ignore();
 }
 
 Shell::Shell(Form1& f, int scale)
@@ -313,15 +316,19 @@ void Shell::fit() {
 
 int Shell::run() { return form.io.ended ? exit_status_ : qApp->exec(); }
 
-void Shell::window_closed() {
-    on_close(form);
+bool Shell::window_closed() {
+    // The game may ask "Uložit změny?" instead; it ends the program itself then.
+    deliver([&] { on_close(form); });
+    if (!form.io.ended) return false;
     qApp->quit();
+    return true;
 }
 
 void Shell::build() {
     surface_widgets_.assign(SURFACE_COUNT, nullptr);
     cursors_.assign(SURFACE_COUNT, -1);
     shown_texts_.assign(CONTROL_COUNT, std::string(1, '\1'));  // no text yet: the first sync sets every one
+    shown_items_.assign(CONTROL_COUNT, {});
     // Surfaces in stacking order: a widget created later lies above.
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         const Surface& s = form.surf[id];
@@ -388,7 +395,10 @@ void Shell::build() {
                 auto* b = new QToolButton(parent);
                 b->setCheckable(true);
                 b->setAutoExclusive(true);
-                b->setFocusPolicy(Qt::ClickFocus);
+                // Never the keyboard's: the arrow keys move the editor's view,
+                // not the choice of tool. A click still takes the focus from a
+                // size box (to the toolbar), which applies the size.
+                b->setFocusPolicy(Qt::NoFocus);
                 const Surface& icons = form.surf[S_TOOL_ICONS];
                 if (c.icon >= 0 && icons.width >= 25 * (c.icon + 1))
                     b->setIcon(QPixmap::fromImage(image_of(icons).copy(25 * c.icon, 0, 25, 25)));
@@ -399,11 +409,26 @@ void Shell::build() {
             }
             case CK_SCROLL_BAR: {
                 auto* sb = new QScrollBar(Qt::Horizontal, parent);
-                sb->setFocusPolicy(Qt::ClickFocus);
+                sb->setFocusPolicy(Qt::NoFocus);  // as the tool buttons
+                sb->setPageStep(1);  // a click on the track moves one step, as on an arrow
                 connect(sb, &QScrollBar::valueChanged, this, [this, id](int v) {
                     if (!syncing_) deliver([&] { on_scroll(form, id, v); });
                 });
                 w = sb;
+                break;
+            }
+            case CK_LIST_BOX: {
+                auto* list = new QListWidget(parent);
+                list->setFocusPolicy(Qt::NoFocus);
+                connect(list, &QListWidget::itemClicked, this, [this, id, list](QListWidgetItem* item) {
+                    const int row = list->row(item);
+                    deliver([&] { on_list_pick(form, id, row, false); });
+                });
+                connect(list, &QListWidget::itemDoubleClicked, this, [this, id, list](QListWidgetItem* item) {
+                    const int row = list->row(item);
+                    deliver([&] { on_list_pick(form, id, row, true); });
+                });
+                w = list;
                 break;
             }
         }
@@ -442,9 +467,18 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
             // In the scaled view a key reaches the view first and then the
             // embedded widget: the game hears it once, from the view.
             if (view_ && watched != view_) break;
+            // Keys typed into a text box are the box's (Enter included); a
+            // release always reaches the game, so no key stays down.
+            QWidget* focused = focusWidget();
+            const bool typing = qobject_cast<QLineEdit*>(focused) && focused->hasFocus();
+            const bool press = event->type() == QEvent::KeyPress;
             int vk = virtual_key(k->key());
-            if (vk >= 0 && !k->isAutoRepeat())
-                deliver([&] { on_key(form, vk, event->type() == QEvent::KeyPress); });
+            if (vk >= 0 && !k->isAutoRepeat() && !(typing && press)) deliver([&] { on_key(form, vk, press); });
+            // Elsewhere the arrow keys are the game's alone: no widget moves its
+            // focus or its choice with them.
+            const bool arrow = k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Up ||
+                               k->key() == Qt::Key_Down;
+            if (arrow && !typing) return true;
             break;
         }
         case QEvent::WindowDeactivate:
@@ -456,9 +490,8 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Shell::closeEvent(QCloseEvent* e) {
-    on_close(form);
-    e->accept();
-    qApp->quit();
+    if (window_closed()) e->accept();
+    else e->ignore();
 }
 
 void Shell::catch_up() { advance(form, now_ms()); }
@@ -522,6 +555,7 @@ static void update_presented(QWidget* w, const Surface& s, uint32_t& painted, bo
 
 void Shell::sync() {
     syncing_ = true;
+    QWidget* had_focus = focusWidget();
     update_presented(this, form.surf[S_FORM], form_painted_, form_known_);
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         auto* w = static_cast<SurfaceWidget*>(surface_widgets_[id]);
@@ -578,7 +612,24 @@ void Shell::sync() {
                 if (sb->value() != c.value) sb->setValue(c.value);
                 break;
             }
+            case CK_LIST_BOX: {
+                auto* list = static_cast<QListWidget*>(w);
+                if (shown_items_[id] != c.items) {
+                    shown_items_[id] = c.items;
+                    list->clear();
+                    for (const std::string& item : c.items) list->addItem(QString::fromStdString(item));
+                }
+                if (list->currentRow() != c.value) list->setCurrentRow(c.value);
+                break;
+            }
         }
     }
     syncing_ = false;
+    // A dialog hidden with the focus in it hands the focus on down Qt's chain,
+    // often to a size box, which would then take the arrow keys: it goes to the
+    // view instead.
+    if (had_focus && had_focus != focusWidget() && !had_focus->isVisible() && qobject_cast<QLineEdit*>(focusWidget())) {
+        QWidget* back = surface_widgets_[S_BACK];
+        (back && back->isVisible() ? back : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    }
 }

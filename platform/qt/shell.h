@@ -68,7 +68,8 @@ public:
     void fit();
     // The window on screen: this one, or the scaled view once there is one.
     QWidget* top();
-    void window_closed();
+    // The window's close button: true when the program ends (the game may ask first).
+    bool window_closed();
     // The event loop; its exit status is non-zero when a fatal message box
     // ended the program.
     int run();
@@ -105,6 +106,7 @@ private:
     std::vector<int> cursors_;
     // The control texts last handed to Qt: only changes are passed on.
     std::vector<std::string> shown_texts_;
+    std::vector<std::vector<std::string>> shown_items_;  // list box rows last handed to Qt
     size_t boxes_shown_ = 0;
     int boxes_open_ = 0;   // message boxes on screen now: the program waits for them
     int exit_status_ = 0;

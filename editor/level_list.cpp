@@ -1,0 +1,64 @@
+// The open dialog's list: the level files of the data folder, newest first,
+// so the designer picks a level instead of remembering its name.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/form.h"
+#include "editor/commands.h"
+#include "level/level_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t MAX_LISTED = 500;
+
+// A name the open dialog could take back: no hidden files (ours start with a
+// dot), no control characters.
+bool listable(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7f || c == '\\';
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> list_levels(const Form1& f) {
+    struct Found {
+        fs::file_time_type when;
+        std::string name;
+    };
+    std::vector<Found> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(data_folder(f), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (path.extension() != ".txt" || !it->is_regular_file(ec)) continue;
+        const std::string name = path.stem().string();
+        if (!listable(name)) continue;
+        const fs::file_time_type when = it->last_write_time(ec);
+        if (ec) {
+            ec.clear();
+            continue;
+        }
+        found.push_back({when, name});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.when != b.when ? a.when > b.when : a.name < b.name;
+    });
+    std::vector<std::string> names;
+    for (size_t i = 0; i < found.size() && i < MAX_LISTED; ++i) names.push_back(found[i].name);
+    return names;
+}
+
+void show_open_dialog(Form1& f) {
+    Control& list = f.ctl[C_LIST_MAPS];
+    list.items = list_levels(f);
+    const auto typed = std::find(list.items.begin(), list.items.end(), f.ctl[C_TEXT2].text);
+    list.value = typed == list.items.end() ? -1 : static_cast<int32_t>(typed - list.items.begin());
+    show(f.surf[S_OPENMAP]);
+}
