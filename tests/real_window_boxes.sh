@@ -87,9 +87,9 @@ sleep 8                                   # the intro
 xdotool windowfocus --sync "$wid"
 xdotool key e; sleep 0.5                  # the editor
 click 100 20                              # "Otevřít"
-click 432 257                             # the name box
+click 432 361                             # the name box
 xdotool key ctrl+a BackSpace; sleep 0.3
-click 392 300                             # "Otevřít" in the dialog: no name given
+click 392 404                             # "Otevřít" in the dialog: no name given
 box=$(window_of chyba "$pid" 50)
 check "the editor's box appears" '[ -n "$box" ]'
 xdotool key F11; sleep 1.5
