@@ -152,6 +152,14 @@ TEST_P(BuiltinLevel, StoredSolutionWinsThroughThePlayFrames) {
     for (const Move& m : moves) arrows += m.key != 'w';
     EXPECT_LE(r.steps, arrows);
     EXPECT_GT(r.steps, 0);
+    // No quick fingers: the solution still wins played slowly, 12 idle frames
+    // after every move (a hero that lingers beside a lit bomb dies).
+    ReplayResult slow;
+    ASSERT_TRUE(replay_level(nullptr, n, with_margin(moves, 12), 200, slow, error)) << error;
+    EXPECT_EQ(slow.outcome, OUTCOME_WON) << "level " << n << " played slowly ends at " << slow.hero_x << ","
+                                         << slow.hero_y;
+    EXPECT_EQ(slow.steps, r.steps);
+    EXPECT_EQ(slow.pushes, r.pushes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BuiltinLevel, ::testing::Range(0, 19));
@@ -164,6 +172,7 @@ TEST(Replay, ReadsMovesAndRefusesOthers) {
     EXPECT_EQ(moves[4].key, 'w');
     EXPECT_EQ(moves[4].frames, 24);
     EXPECT_EQ(moves_to_text(moves), "LRUD w24 L");
+    EXPECT_EQ(moves_to_text(with_margin(moves, 12)), "L w12 R w12 U w12 D w12 w24 w12 L w12");
     EXPECT_FALSE(parse_moves("LX", moves, error));
     EXPECT_FALSE(parse_moves("w", moves, error));
     EXPECT_FALSE(parse_moves("L w1000000", moves, error));

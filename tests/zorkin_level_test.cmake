@@ -215,6 +215,21 @@ file(WRITE ${WORK_DIR}/wide.txt "size 38 1\ncamera 0 0\nhero 1 1\nmap\n.........
 tool(pack --pad ${WORK_DIR}/wide.txt ${WORK_DIR}/wide.bin)
 expect_refused("a built-in level the game could not load")
 
+# ---- verify: every stored solution wins, also played slowly ----
+tool(verify --margin 12)
+expect_ok("verify --margin 12")
+string(REGEX MATCHALL "[^\n]+\n" VERIFY_LINES "${OUT}")
+list(LENGTH VERIFY_LINES VERIFY_COUNT)
+string(REGEX MATCHALL " won  steps +[0-9]+ pushes +[0-9]+ frames +[0-9]+ margin 12 won\n" VERIFY_WON "${OUT}")
+list(LENGTH VERIFY_WON VERIFY_WON_COUNT)
+if(NOT VERIFY_COUNT EQUAL 19 OR NOT VERIFY_WON_COUNT EQUAL 19)
+  fail("verify --margin 12 wins all 19 levels, got:\n${OUT}")
+endif()
+tool(verify --margin)
+expect_refused("a margin without a number")
+tool(verify --margin x)
+expect_refused("a margin that is no number")
+
 if(FAILED)
   message(FATAL_ERROR "zorkin-level tests failed")
 endif()

@@ -55,6 +55,16 @@ std::string moves_to_text(const std::vector<Move>& moves) {
     return s;
 }
 
+std::vector<Move> with_margin(const std::vector<Move>& moves, int frames) {
+    std::vector<Move> out;
+    out.reserve(moves.size() * 2);
+    for (const Move& m : moves) {
+        out.push_back(m);
+        if (frames > 0) out.push_back({'w', frames});
+    }
+    return out;
+}
+
 const char* outcome_name(Outcome o) {
     return o == OUTCOME_WON ? "won" : o == OUTCOME_LOST ? "lost" : "none";
 }

@@ -19,6 +19,9 @@ struct Move {
 // and ';' comments to the end of a line are ignored.
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error);
 std::string moves_to_text(const std::vector<Move>& moves);
+// The moves with a wait of `frames` after each one: a solution that still
+// wins so asks for no quick fingers.
+std::vector<Move> with_margin(const std::vector<Move>& moves, int frames);
 
 enum Outcome { OUTCOME_NONE, OUTCOME_WON, OUTCOME_LOST };
 const char* outcome_name(Outcome o);
