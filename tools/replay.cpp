@@ -45,7 +45,7 @@ std::string moves_to_text(const std::vector<Move>& moves) {
     std::string s;
     for (const Move& m : moves) {
         if (m.key == 'w') {
-            if (!s.empty()) s += ' ';
+            if (!s.empty() && s.back() != ' ') s += ' ';
             s += 'w' + std::to_string(m.frames) + ' ';
         } else {
             s += m.key;
@@ -276,7 +276,7 @@ struct Node {
 }  // namespace
 
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
-                 int wait_frames, SolveResult& out, std::string& error) {
+                 int wait_frames, SolveResult& out, std::string& error, int margin) {
     Play p;
     if (!start_play(p, level_bytes, builtin, error)) return false;
     p.logic_only = true;
@@ -296,6 +296,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
             restore(f, key);
             if (m.key == 'w' && (wait_frames <= 0 || !burning(f))) continue;
             play_move(p, m);
+            if (margin > 0) play_move(p, {'w', margin});
             const Outcome o = play_outcome(p);
             if (o == OUTCOME_LOST) continue;
             std::string next = o == OUTCOME_WON ? std::string() : state_key(f);

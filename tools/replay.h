@@ -63,6 +63,8 @@ std::string builtin_solution(int n);
 // Breadth-first search over whole steps (and, where something burns, waits
 // of `wait_frames`), each simulated through the real frames. Finds a shortest
 // winning line of at most `max_steps` moves, visiting at most `max_states`.
+// With `margin`, every move is followed by that many idle frames, so only
+// lines that a slow player can play are found.
 struct SolveResult {
     bool found = false;
     std::vector<Move> moves;
@@ -70,4 +72,4 @@ struct SolveResult {
     bool exhausted = false;  // the whole reachable space was searched
 };
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
-                 int wait_frames, SolveResult& out, std::string& error);
+                 int wait_frames, SolveResult& out, std::string& error, int margin = 0);

@@ -36,8 +36,9 @@ const char* const USAGE =
     "                                           plays the moves (L R U D wN) through the play frames\n"
     "  zorkin-level verify [--margin N]         replays every built-in level's stored solution\n"
     "                                           (--margin: also with N idle frames after every move)\n"
-    "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N]\n"
+    "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N] [--margin N]\n"
     "                                           a shortest winning line, searched step by step\n"
+    "                                           (--margin: N idle frames after every move)\n"
 #endif
     ;
 
@@ -325,12 +326,13 @@ int cmd_solve(const std::vector<std::string>& args) {
     LevelSource src;
     std::string error;
     if (!level_source(args, at, src, error)) return fail(error);
-    long max_steps = 60, max_states = 400000, wait = 6;
-    if (!read_options(args, at, {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}}))
+    long max_steps = 60, max_states = 400000, wait = 6, margin = 0;
+    if (!read_options(args, at,
+                      {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}, {"--margin", &margin}}))
         return usage();
     SolveResult r;
     if (!solve_level(src.file(), src.level(), static_cast<int>(max_steps), max_states,
-                     static_cast<int>(wait), r, error))
+                     static_cast<int>(wait), r, error, static_cast<int>(margin)))
         return fail(error);
     if (!r.found) {
         std::printf("no solution within %ld steps (%ld states%s)\n", max_steps, r.states,
