@@ -1,7 +1,7 @@
 // zorkin-sokogen: makes a stone-on-goal level from a designed room. Every
 // stone starts on its goal square; the hero pulls them back (a push played
-// backwards) in many random runs, and the run whose stones lie furthest from
-// the goals, with few steps of walking between pushes, is kept. Its pulls
+// backwards) in a beam search, and the start whose stones need the most
+// pushes, with few steps of walking between pushes, is kept. Its pulls
 // played forwards, with the shortest walks between them, are the solution.
 //
 //   zorkin-sokogen DESIGN OUT.txt OUT.moves [--seed N] [--beam N] [--depth N] [--noise X]
@@ -47,7 +47,7 @@ struct Pull {
 struct Run {
     std::vector<Pull> pulls;
     std::vector<char> stones;
-    int hero_end = 0, pushes = 0, steps = 0, bound = 0;
+    int pushes = 0, steps = 0, bound = 0;
 };
 
 const char ARROW[4] = {'L', 'R', 'U', 'D'};
