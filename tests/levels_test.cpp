@@ -12,6 +12,8 @@
 #include "app/keys.h"
 #include "assets/resources.h"
 #include "level/grid.h"
+#include "level/level_format.h"
+#include "level/level_text.h"
 #include "tools/replay.h"
 
 namespace {
@@ -152,6 +154,14 @@ TEST_P(BuiltinLevel, StoredSolutionWinsThroughThePlayFrames) {
     for (const Move& m : moves) arrows += m.key != 'w';
     EXPECT_LE(r.steps, arrows);
     EXPECT_GT(r.steps, 0);
+    // No quick fingers: the solution still wins played slowly, 12 idle frames
+    // after every move (a hero that lingers beside a lit bomb dies).
+    ReplayResult slow;
+    ASSERT_TRUE(replay_level(nullptr, n, with_margin(moves, 12), 200, slow, error)) << error;
+    EXPECT_EQ(slow.outcome, OUTCOME_WON) << "level " << n << " played slowly ends at " << slow.hero_x << ","
+                                         << slow.hero_y;
+    EXPECT_EQ(slow.steps, r.steps);
+    EXPECT_EQ(slow.pushes, r.pushes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BuiltinLevel, ::testing::Range(0, 19));
@@ -164,6 +174,7 @@ TEST(Replay, ReadsMovesAndRefusesOthers) {
     EXPECT_EQ(moves[4].key, 'w');
     EXPECT_EQ(moves[4].frames, 24);
     EXPECT_EQ(moves_to_text(moves), "LRUD w24 L");
+    EXPECT_EQ(moves_to_text(with_margin(moves, 12)), "L w12 R w12 U w12 D w12 w24 w12 L w12");
     EXPECT_FALSE(parse_moves("LX", moves, error));
     EXPECT_FALSE(parse_moves("w", moves, error));
     EXPECT_FALSE(parse_moves("L w1000000", moves, error));
@@ -212,6 +223,30 @@ TEST(Solver, FindsAShortestWinForLevelZero) {
     ASSERT_TRUE(solve_level(nullptr, 0, 8, 100000, 0, r, error));
     EXPECT_FALSE(r.found);
     EXPECT_TRUE(r.exhausted);
+}
+
+// The door's bomb can only be lit by pushing it into the beam, which leaves
+// the hero beside it: a quick step away saves him, a pause of 12 frames does not.
+TEST(Solver, MarginKeepsOnlyLinesASlowPlayerCanPlay) {
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(level_from_text("size 10 8\ncamera 0 0\nhero 6 6\nmap\n"
+                                "##########\n###F######\n###o######\n#>.......#\n"
+                                "#.ob.....#\n#........#\n#........#\n##########\n",
+                                level, error))
+        << error;
+    const std::vector<uint8_t> bytes = serialise_level(level);
+    SolveResult quick, slow;
+    ASSERT_TRUE(solve_level(&bytes, -1, 12, 100000, 30, quick, error)) << error;
+    ASSERT_TRUE(quick.found);
+    ReplayResult played;
+    ASSERT_TRUE(replay_level(&bytes, -1, quick.moves, 0, played, error));
+    EXPECT_EQ(played.outcome, OUTCOME_WON);
+    ASSERT_TRUE(replay_level(&bytes, -1, with_margin(quick.moves, 12), 0, played, error));
+    EXPECT_EQ(played.outcome, OUTCOME_LOST);
+    ASSERT_TRUE(solve_level(&bytes, -1, 12, 100000, 30, slow, error, 12)) << error;
+    EXPECT_FALSE(slow.found);
+    EXPECT_TRUE(slow.exhausted);
 }
 
 }  // namespace

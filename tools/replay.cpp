@@ -47,7 +47,7 @@ std::string moves_to_text(const std::vector<Move>& moves) {
     std::string s;
     for (const Move& m : moves) {
         if (m.key == 'w') {
-            if (!s.empty()) s += ' ';
+            if (!s.empty() && s.back() != ' ') s += ' ';
             s += 'w' + std::to_string(m.frames) + ' ';
         } else {
             s += m.key;
@@ -55,6 +55,16 @@ std::string moves_to_text(const std::vector<Move>& moves) {
     }
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+std::vector<Move> with_margin(const std::vector<Move>& moves, int frames) {
+    std::vector<Move> out;
+    out.reserve(moves.size() * 2);
+    for (const Move& m : moves) {
+        out.push_back(m);
+        if (frames > 0) out.push_back({'w', frames});
+    }
+    return out;
 }
 
 const char* outcome_name(Outcome o) {
@@ -286,7 +296,7 @@ struct Node {
 }  // namespace
 
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
-                 int wait_frames, SolveResult& out, std::string& error) {
+                 int wait_frames, SolveResult& out, std::string& error, int margin) {
     Play p;
     if (!start_play(p, level_bytes, builtin, error)) return false;
     if (play_outcome(p) == OUTCOME_DAMAGED) {
@@ -310,6 +320,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
             restore(f, key);
             if (m.key == 'w' && (wait_frames <= 0 || !burning(f))) continue;
             play_move(p, m);
+            if (margin > 0) play_move(p, {'w', margin});
             const Outcome o = play_outcome(p);
             if (o == OUTCOME_LOST) continue;
             std::string next = o == OUTCOME_WON ? std::string() : state_key(f);

@@ -19,6 +19,9 @@ struct Move {
 // and ';' comments to the end of a line are ignored.
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error);
 std::string moves_to_text(const std::vector<Move>& moves);
+// The moves with a wait of `frames` after each one: a solution that still
+// wins so asks for no quick fingers.
+std::vector<Move> with_margin(const std::vector<Move>& moves, int frames);
 
 // DAMAGED: the game ended the program (the damaged-data message) while
 // loading or playing the level.
@@ -64,6 +67,8 @@ std::string builtin_solution(int n);
 // Breadth-first search over whole steps (and, where something burns, waits
 // of `wait_frames`), each simulated through the real frames. Finds a shortest
 // winning line of at most `max_steps` moves, visiting at most `max_states`.
+// With `margin`, every move is followed by that many idle frames, so only
+// lines that a slow player can play are found.
 struct SolveResult {
     bool found = false;
     std::vector<Move> moves;
@@ -71,4 +76,4 @@ struct SolveResult {
     bool exhausted = false;  // the whole reachable space was searched
 };
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
-                 int wait_frames, SolveResult& out, std::string& error);
+                 int wait_frames, SolveResult& out, std::string& error, int margin = 0);

@@ -39,3 +39,8 @@ if(ZORKIN_TESTS AND NOT ZORKIN_FUZZ)
   # target is made after this file.
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL target_link_libraries zorkin_tests PRIVATE zorkin_replay)
 endif()
+
+# The stone-on-goal level generator: pulls stones back from their goals in a
+# designed room (see docs/levels.md, "Making a level").
+add_executable(zorkin-sokogen tools/sokoban_gen.cpp level/level_format.cpp level/level_text.cpp)
+target_include_directories(zorkin-sokogen PRIVATE ${CMAKE_SOURCE_DIR})

@@ -38,9 +38,11 @@ const char* const USAGE =
     "                                           the emitters set on fire and the bombs lit\n"
     "  zorkin-level replay FILE|--builtin N MOVES [--wait N]\n"
     "                                           plays the moves (L R U D wN) through the play frames\n"
-    "  zorkin-level verify                      replays every built-in level's stored solution\n"
-    "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N]\n"
+    "  zorkin-level verify [--margin N]         replays every built-in level's stored solution\n"
+    "                                           (--margin: also with N idle frames after every move)\n"
+    "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N] [--margin N]\n"
     "                                           a shortest winning line, searched step by step\n"
+    "                                           (--margin: N idle frames after every move)\n"
 #endif
     ;
 
@@ -328,23 +330,29 @@ int cmd_replay(const std::vector<std::string>& args) {
 constexpr int VERIFY_WAIT = 200;
 
 int cmd_verify(const std::vector<std::string>& args) {
-    if (!args.empty()) return usage();
+    long margin = -1;
+    if (!read_options(args, 0, {{"--margin", &margin}})) return usage();
     int bad = 0;
     for (int n = 0; n < 19; ++n) {
         std::vector<Move> moves;
         std::string error;
-        ReplayResult r;
+        ReplayResult r, late;
         const std::string text = builtin_solution(n);
         if (text.empty()) error = "no stored solution";
-        else if (parse_moves(text, moves, error)) replay_level(nullptr, n, moves, VERIFY_WAIT, r, error);
+        else if (parse_moves(text, moves, error) && replay_level(nullptr, n, moves, VERIFY_WAIT, r, error) &&
+                 margin >= 0)
+            replay_level(nullptr, n, with_margin(moves, static_cast<int>(margin)), VERIFY_WAIT, late, error);
         if (!error.empty()) {
             std::printf("%2d error %s\n", n, error.c_str());
             ++bad;
             continue;
         }
-        std::printf("%2d %-4s steps %4d pushes %4d frames %6ld\n", n, outcome_name(r.outcome), r.steps, r.pushes,
+        std::printf("%2d %-4s steps %4d pushes %4d frames %6ld", n, outcome_name(r.outcome), r.steps, r.pushes,
                     r.frames);
-        if (r.outcome != OUTCOME_WON) ++bad;
+        // A solution that needs quick fingers is lost once it is played slowly.
+        if (margin >= 0) std::printf(" margin %ld %s", margin, outcome_name(late.outcome));
+        std::printf("\n");
+        if (r.outcome != OUTCOME_WON || (margin >= 0 && late.outcome != OUTCOME_WON)) ++bad;
     }
     std::fflush(stdout);
     if (bad) return fail(std::to_string(bad) + " level(s) not won");
@@ -356,12 +364,13 @@ int cmd_solve(const std::vector<std::string>& args) {
     LevelSource src;
     std::string error;
     if (!level_source(args, at, src, error)) return fail(error);
-    long max_steps = 60, max_states = 400000, wait = 6;
-    if (!read_options(args, at, {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}}))
+    long max_steps = 60, max_states = 400000, wait = 6, margin = 0;
+    if (!read_options(args, at,
+                      {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}, {"--margin", &margin}}))
         return usage();
     SolveResult r;
     if (!solve_level(src.file(), src.level(), static_cast<int>(max_steps), max_states,
-                     static_cast<int>(wait), r, error))
+                     static_cast<int>(wait), r, error, static_cast<int>(margin)))
         return fail(error);
     if (!r.found) {
         std::printf("no solution within %ld steps (%ld states%s)\n", max_steps, r.states,
