@@ -18,6 +18,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/events.h"
 #include "app/frame_loop.h"
@@ -430,7 +431,9 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
             int vk = virtual_key(k->key());
             if (vk >= 0 && !k->isAutoRepeat()) {
                 deliver([&] { on_key(form, vk, event->type() == QEvent::KeyPress); });
-                if (paint_log_)
+                // One line per key event, which passes here once for each object it is sent to.
+                const uint64_t seen = (uint64_t(k->timestamp()) << 9) | (uint64_t(event->type() == QEvent::KeyPress) << 8) | uint64_t(vk);
+                if (paint_log_ && std::exchange(logged_key_, seen) != seen)
                     std::fprintf(paint_log_, "key %d %s %lld frame %lld\n", vk,
                                  event->type() == QEvent::KeyPress ? "down" : "up", static_cast<long long>(now_ms()),
                                  static_cast<long long>(form.frame_count));

@@ -110,6 +110,7 @@ private:
     uint32_t synced_handled_ = 0;            // the game's `handled` at the last sync
     bool sync_all_ = true;                   // compare everything at the next sync
     FILE* paint_log_ = nullptr;              // ZORKIN_PAINT_LOG: a line per key and per paint of the view
+    uint64_t logged_key_ = 0;                // the last key event logged: its time, press or release, key
     size_t boxes_shown_ = 0;
     uint32_t form_painted_ = 0;
     bool form_known_ = false;
