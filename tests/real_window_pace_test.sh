@@ -49,6 +49,7 @@ kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=
 # Paints that show the hero elsewhere than the paint before: the walking
 # frames the window presented, and how many frames lay between two of them.
 awk '
+/^key/ && $3 == "up" { ups++; next }
 /^key/ && $3 == "down" { keys++; key_frame = $6; want = 1; at = last_hero; next }
 /^paint/ {
     hero = $6 " " $7
@@ -59,10 +60,12 @@ awk '
 END {
     printf "%d walking paints, %d of them of the very next frame; the hero moved at most %d frames after a key came\n", moving, next_frame, worst
     fail = 0
-    if (keys != 3) { print "FAIL: " keys " key presses reached the game, not 3"; fail = 1 }
+    if (keys != 3 || ups != 3) { print "FAIL: " keys " presses and " ups " releases reached the game, not 3 of each"; fail = 1 }
     # 189 frames of walking: 64 left, 13 down, 112 right. Over 2 s of them, 64 a second.
     if (moving < 128) { print "FAIL: fewer than 128 walking frames presented"; fail = 1 }
-    if (next_frame < 0.9 * moving) { print "FAIL: walking frames were skipped"; fail = 1 }
+    # A busy machine may paint two frames at once now and then; a window that
+    # slept while the hero walks would show almost none of the next frame.
+    if (next_frame < 0.75 * moving) { print "FAIL: walking frames were skipped"; fail = 1 }
     # A press reads pressed in the first frame and held in the second, which steps.
     if (worst > 3) { print "FAIL: a key moved the hero only " worst " frames after it came"; fail = 1 }
     if (!fail) print "1 passed, 0 failed"

@@ -198,6 +198,7 @@ Shell::Shell(Form1& f, int scale)
     // For tests of the window's pace: the moment and frame of every key and every paint of the view.
     const QByteArray log = qgetenv("ZORKIN_PAINT_LOG");
     if (!log.isEmpty()) paint_log_ = std::fopen(log.constData(), "w");
+    if (paint_log_) std::setvbuf(paint_log_, nullptr, _IOLBF, 0);  // whole lines, even when the game is killed
     sync();
     schedule();
 }
