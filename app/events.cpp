@@ -110,15 +110,18 @@ void menu_click(Form1& f, int control) {
 }  // namespace
 
 void on_load(Form1& f) {
+    ++f.handled;
     guarded(f, [&] { form_load(f); });
 }
 
 void on_click(Form1& f, int control) {
+    ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     guarded(f, [&] { menu_click(f, control); });
 }
 
 void on_surface_click(Form1& f, int surface, int, int) {
+    ++f.handled;
     guarded(f, [&] {
         if (surface == S_NACITAM && f.g.credits_open == -1) {
             f.g.credits_open = 0;
@@ -132,6 +135,7 @@ void on_surface_click(Form1& f, int surface, int, int) {
 }
 
 void on_mouse_move(Form1& f, int surface, int x, int y) {
+    ++f.handled;
     guarded(f, [&] {
         if (surface == S_BTN_CLOSE) {
             f.g.close_hover = 1;
@@ -146,6 +150,7 @@ void on_mouse_move(Form1& f, int surface, int x, int y) {
 }
 
 void on_mouse_down(Form1& f, int surface, int, int) {
+    ++f.handled;
     guarded(f, [&] {
         if (surface == S_BTN_CLOSE) {
             f.g.close_hover = 2;
@@ -157,6 +162,7 @@ void on_mouse_down(Form1& f, int surface, int, int) {
 }
 
 void on_text_edited(Form1& f, int control, const std::string& text) {
+    ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     Control& c = f.ctl[control];
     std::string t = text;
@@ -176,10 +182,12 @@ void on_text_edited(Form1& f, int control, const std::string& text) {
 }
 
 void on_lost_focus(Form1& f, int control) {
+    ++f.handled;
     guarded(f, [&] { editor_lost_focus(f, control); });
 }
 
 void on_scroll(Form1& f, int control, int value) {
+    ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     Control& c = f.ctl[control];
     c.value = std::clamp(value, c.minimum, std::max(c.minimum, c.maximum));
@@ -187,24 +195,31 @@ void on_scroll(Form1& f, int control, int value) {
 }
 
 void on_list_pick(Form1& f, int control, int row, bool open) {
+    ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     guarded(f, [&] { editor_list_pick(f, control, row, open); });
 }
 
 void on_enter(Form1& f, int control) {
+    ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     guarded(f, [&] { editor_enter_key(f, control); });
 }
 
 void on_key(Form1& f, int vk, bool down) {
+    ++f.handled;
     if (vk < 0 || vk > 255) return;
     f.io.key_down[vk] = down;
     if (down) guarded(f, [&] { main_menu_key(f, vk); });
 }
 
-void on_all_keys_up(Form1& f) { std::fill(std::begin(f.io.key_down), std::end(f.io.key_down), false); }
+void on_all_keys_up(Form1& f) {
+    ++f.handled;
+    std::fill(std::begin(f.io.key_down), std::end(f.io.key_down), false);
+}
 
 void on_close(Form1& f) {
+    ++f.handled;
     // Anything going wrong while asking must not keep the window from closing.
     bool close = true;
     guarded(f, [&] { close = editor_may_close(f); });

@@ -177,7 +177,21 @@ struct Control {
     std::vector<std::string> items;   // list box rows
     bool checked = false;             // tool buttons: the one clicked last
     int icon = -1;                    // tool buttons: icon cell in S_TOOL_ICONS
+    // Bumped by the setters below. The window compares every control after
+    // an event handler or a timer tick, which may write the fields directly;
+    // after frames alone it passes on only the controls whose count moved.
+    uint32_t serial = 0;
 };
+
+// Changes made during frames go through these.
+inline void set_visible(Control& c, bool visible) {
+    if (c.visible != visible) ++c.serial;
+    c.visible = visible;
+}
+inline void set_text(Control& c, const std::string& text) {
+    if (c.text != text) ++c.serial;
+    c.text = text;
+}
 
 struct Timer {
     int32_t interval = 0;
@@ -212,6 +226,10 @@ struct Form1 {
     bool loop_running = false;
     int64_t last_frame_tick = -1;  // no frame yet: the first pass runs one at once
     int64_t frame_count = 0;  // every frame since start, for tests and measurements
+    // Bumped by every event handler and timer tick: the window compares all
+    // it shows after one, and the frame after one may change the picture.
+    uint32_t handled = 0;
+    uint32_t handled_before_frame = 0;  // its value when the last frame started
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
     EditorState editor;       // the designer's map, its file and the question asked about it

@@ -57,10 +57,16 @@ void end_program(Form1& f) {
 
 void report_progress(Form1&, int16_t) {}
 
+// The button's look is copied and shown only when it differs from what the button holds.
 void draw_close_button(Form1& f) {
-    if (f.g.close_hover < 0 || f.g.close_hover > 2) return;
+    if (close_button_current(f)) return;
     blit_copy(f.surf[S_BTN_CLOSE], f.surf[S_GFX_BTN_CLOSE], 0, 0, 40, 40, 40 * f.g.close_hover, 0);
     present(f.surf[S_BTN_CLOSE]);
+}
+
+bool close_button_current(const Form1& f) {
+    if (f.g.close_hover < 0 || f.g.close_hover > 2) return true;
+    return holds_copy(f.surf[S_BTN_CLOSE], 0, 0, 40, 40, f.surf[S_GFX_BTN_CLOSE], 40 * f.g.close_hover, 0);
 }
 
 // ---- the frame loop ---------------------------------------------------------
@@ -92,6 +98,7 @@ Next next_event(const Form1& f) {
 }
 
 void run_frame(Form1& f) {
+    f.handled_before_frame = f.handled;
     f.last_frame_tick = tick_count(f);
     f.g.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.g.frame_gap);
     draw_close_button(f);
@@ -124,10 +131,12 @@ void advance(Form1& f, int64_t now_ms) {
         if (n.at > f.io.now_ms) f.io.now_ms = n.at;
         switch (n.what) {
             case DUE_TIMER2:
+                ++f.handled;
                 f.timer2.due = n.at + std::max(f.timer2.interval, 1);
                 guarded(f, [&] { timer2_tick(f); });
                 break;
             case DUE_TIMER3:
+                ++f.handled;
                 f.timer3.due = n.at + std::max(f.timer3.interval, 1);
                 guarded(f, [&] { timer3_tick(f); });
                 break;
@@ -157,13 +166,88 @@ int64_t next_due(const Form1& f) {
     return next_event(f).at;
 }
 
+// ---- when the picture can next change ----------------------------------------
+
+namespace {
+
+constexpr int POLLED_KEYS[] = {VK_ESCAPE, VK_SHIFT, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
+
+// A key the frames poll is down, or its edge state has yet to settle.
+bool keys_active(const Form1& f) {
+    for (int k : POLLED_KEYS)
+        if (f.io.key_down[k] || f.key_states[k] != KEY_IDLE) return true;
+    return false;
+}
+
+// Frames until a counter that steps on every frame passes `limit`: the
+// change comes in frame limit + 1 - ticks, so that many less one are quiet.
+int64_t quiet_until(int16_t ticks, int limit) { return std::max<int64_t>(0, limit - ticks); }
+
+int64_t quiet_play(const Form1& f) {
+    const GameState& g = f.g;
+    if (keys_active(f) || g.level_over != 0 || g.move_dir != DIR_NONE || g.push_dir != DIR_NONE ||
+        g.scroll_dir != DIR_NONE || g.scroll_off_x != 0 || g.scroll_off_y != 0 || g.walking != FALSE16 ||
+        g.map_changed != 0 || !play_view_current(f))
+        return 0;
+    int64_t quiet = QUIET_FOREVER;
+    // The hero stands still again four frames after his last step.
+    if (g.player_frame != 0) quiet = quiet_until(g.idle_ticks, 3);
+    const ViewWindow w = view_window(g);
+    for (int r = 1; r <= g.map_h; ++r)
+        for (int c = 1; c <= g.map_w; ++c) {
+            const Cell& s = g.map.at(r, c);
+            // A flag waves every fourth frame; only one in sight matters.
+            if (s.kind == KIND_FLAG && r >= w.r0 && r <= w.r1 && c >= w.c0 && c <= w.c1)
+                quiet = std::min(quiet, quiet_until(s.ticks, 3));
+            // A fuse or a fire steps every third frame, and a blast or a
+            // fire going out changes the beams wherever it is.
+            if (s.lit == -1 && (s.kind == KIND_BOMB || s.kind == KIND_FIRE)) quiet = std::min(quiet, quiet_until(s.ticks, 2));
+        }
+    return quiet;
+}
+
+}  // namespace
+
+int64_t quiet_frames(const Form1& f) {
+    // What an event or a timer tick changed is seen by the frame after it.
+    if (f.handled != f.handled_before_frame) return 0;
+    if (!close_button_current(f)) return 0;
+    try {
+        switch (f.g.game_mode) {
+            case MODE_MENU: return menu_logo_current(f) ? QUIET_FOREVER : 0;
+            case MODE_PLAY: return quiet_play(f);
+            case MODE_EDITOR: return keys_active(f) || !editor_view_current(f) ? 0 : QUIET_FOREVER;
+            default: return QUIET_FOREVER;
+        }
+    } catch (const std::exception&) {
+        return 0;  // the frame itself meets the damage and reports it
+    }
+}
+
+int64_t next_wake(const Form1& f) {
+    if (f.io.ended) return INT64_MAX;
+    Next n = next_event(f);
+    if (n.what != DUE_FRAME) return n.at;
+    // Timers wake as they fall due; frames only when one can change the picture.
+    int64_t wake = INT64_MAX;
+    if (f.timer2.enabled) wake = std::min(wake, f.timer2.due);
+    if (f.timer3.enabled) wake = std::min(wake, f.timer3.due);
+    const int64_t quiet = quiet_frames(f);
+    if (quiet < QUIET_FOREVER) {
+        // Frames run one per step of the tick count, the first at n.at.
+        const int64_t q = n.at * 64 / 1000 + quiet;
+        wake = std::min(wake, quiet == 0 ? n.at : (q * 1000 + 63) / 64);
+    }
+    return wake;
+}
+
 // ---- the one-second clock -----------------------------------------------------
 
 void timer2_tick(Form1& f) {
     GameState& g = f.g;
     g.fps = g.frames;
     g.frames = 0;
-    f.ctl[C_LABEL1].text = std::to_string(g.fps);
+    set_text(f.ctl[C_LABEL1], std::to_string(g.fps));
     if (g.clock_on == -1) g.play_secs = g.play_secs + 1;
     if (g.end_wait == -1) {
         int16_t before = g.end_wait_secs;
@@ -173,10 +257,10 @@ void timer2_tick(Form1& f) {
         } else if (before == 4) {
             hide(f.surf[S_MENU0]);
             show(f.surf[S_MENU_PAUSE]);
-            f.ctl[C_LABEL25].visible = false;
+            set_visible(f.ctl[C_LABEL25], false);
             hide(f.surf[S_LISTA_H]);
             hide(f.surf[S_LISTA_D]);
-            if (g.player_dead == 0) f.ctl[C_LABEL14].visible = true;
+            if (g.player_dead == 0) set_visible(f.ctl[C_LABEL14], true);
             g.end_wait = 0;
             g.end_wait_secs = 0;
             hide(f.surf[S_BACK]);
@@ -216,7 +300,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         hide(f.surf[S_EDIT_TOOL]);
         hide_menus();
         show(f.surf[S_MENU0]);
-        for (int c = C_LABEL20; c <= C_LABEL24; ++c) f.ctl[c].visible = false;
+        for (int c = C_LABEL20; c <= C_LABEL24; ++c) set_visible(f.ctl[c], false);
     } else if (mode == MODE_PLAY) {
         start_fresh(g);
         g.clock_on = -1;
@@ -224,10 +308,10 @@ void set_game_mode(Form1& f, int16_t mode) {
         g.steps = 0;
         timer_enable(f, f.timer1, true);
         timer_enable(f, f.timer2, true);
-        f.ctl[C_LABEL14].visible = false;
-        f.ctl[C_LABEL25].visible = true;
+        set_visible(f.ctl[C_LABEL14], false);
+        set_visible(f.ctl[C_LABEL25], true);
         hide(f.surf[S_EDIT_TOOL]);
-        f.surf[S_BACK].cursor = CURSOR_PLAY;
+        set_cursor(f.surf[S_BACK], CURSOR_PLAY);
         move(f.surf[S_BACK], 0, 32);
         show(f.surf[S_BACK]);
         hide_menus();
@@ -240,7 +324,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         timer_enable(f, f.timer1, true);
         timer_enable(f, f.timer2, true);
         show(f.surf[S_EDIT_TOOL]);
-        f.surf[S_BACK].cursor = CURSOR_CROSSHAIR;
+        set_cursor(f.surf[S_BACK], CURSOR_CROSSHAIR);
         move(f.surf[S_BACK], 0, 64);
         show(f.surf[S_BACK]);
         hide(f.surf[S_LISTA_H]);

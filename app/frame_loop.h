@@ -29,6 +29,18 @@ void skip_to(Form1& f, int64_t now_ms);
 // When the next timer tick or frame falls due; INT64_MAX when nothing will.
 int64_t next_due(const Form1& f);
 
+// How many frames may run from now, with the keys as they are and no other
+// event, before one of them can change what the window shows: 0 when the
+// next frame may; QUIET_FOREVER when none will. Read from the game's own
+// counters (animation steps, fuses, fires, the fade, the hero's walk).
+constexpr int64_t QUIET_FOREVER = INT64_MAX / 4;
+int64_t quiet_frames(const Form1& f);
+// When the window must next be brought up to date: the next timer tick, or
+// the first frame that can change the picture; INT64_MAX when nothing will
+// happen without an event. The frames before it run all the same, one by
+// one at their own moments, when advance() is next called.
+int64_t next_wake(const Form1& f);
+
 void timer2_tick(Form1& f);  // the one-second clock
 void set_game_mode(Form1& f, int16_t mode);
 void play_frame(Form1& f);
@@ -37,6 +49,7 @@ void play_frame(Form1& f);
 void play_rules(Form1& f, bool draw);
 void report_progress(Form1& f, int16_t percent);
 void draw_close_button(Form1& f);
+bool close_button_current(const Form1& f);  // the button already shows its look
 
 // A modal error box; a fatal one ends the program when closed, and nothing
 // more of the running handler happens.

@@ -62,6 +62,10 @@ void item(Form1& f, int id, const char* name, int panel, int32_t x, int32_t y, c
 
 void create_surfaces(Form1& f) {
     constexpr int OFF = -2;  // never placed on screen
+    // Masks hold black and white only: one byte a pixel.
+    for (int id = S_MASK_WALL; id <= S_MASK_ZOR; id += 2) f.surf[id].one_byte = true;
+    for (int id = S_MASK_BOX0; id <= S_MASK_BOX7; ++id) f.surf[id].one_byte = true;
+    for (int id : {S_MASK_LASERLL, S_MASK_CHLOP, S_MASK_DITHER}) f.surf[id].one_byte = true;
     surface(f, S_FORM, "Form1", -1, 0, 0, 640, 480, COLOUR_BLACK, true);
     surface(f, S_BACK, "back", S_FORM, 0, 32, 640, 416, COLOUR_BLACK, false);
     surface(f, S_LISTA_H, "ListaH", S_FORM, 0, 0, 640, 32, COLOUR_BLACK, false);
@@ -276,13 +280,8 @@ void form_load(Form1& f) {
     hide(f.surf[S_STS]);
     show(f.surf[S_MENU0]);
     centre(f, S_MENU0);
-    for (int id = S_MENU0; id <= S_MENU_HESLO; ++id) give_picture(f.surf[id], [&] {
-            Picture p;
-            p.width = f.surf[S_BACK_MENU_SH].width;
-            p.height = f.surf[S_BACK_MENU_SH].height;
-            p.pixels = f.surf[S_BACK_MENU_SH].pixels;
-            return p;
-        }());
+    // All six panels show the one picture of back_menu_sh.
+    for (int id = S_MENU0; id <= S_MENU_HESLO; ++id) show_image_of(f.surf[id], f.surf[S_BACK_MENU_SH], S_BACK_MENU_SH);
     for (int id = S_MENU1; id <= S_MENU_HESLO; ++id) centre(f, id);
     timer_enable(f, f.timer3, true);
 }

@@ -25,29 +25,36 @@ using Clock = std::chrono::steady_clock;
 // What a play frame writes at least: every pixel of `back`.
 constexpr size_t BACK_BYTES = 640 * 416 * 4;
 
-// The best of several timed batches of a memcpy of `bytes`, in seconds.
-double memcpy_seconds(size_t bytes) {
-    static std::vector<uint8_t> src(BACK_BYTES, 1), dst(BACK_BYTES);
+// Both sides of a ratio are timed alike: the best of BATCHES batches of
+// PER_BATCH calls, in seconds per call.
+constexpr int BATCHES = 20, PER_BATCH = 20;
+template <typename Fn>
+double best_batch_seconds(Fn fn) {
     double best = 1e9;
-    for (int batch = 0; batch < 20; ++batch) {
+    for (int batch = 0; batch < BATCHES; ++batch) {
         const auto t0 = Clock::now();
-        for (int i = 0; i < 20; ++i) {
-            std::memcpy(dst.data(), src.data(), bytes);
-            benchmark::ClobberMemory();
-        }
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / 20);
+        for (int i = 0; i < PER_BATCH; ++i) fn();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / PER_BATCH);
     }
     return best;
 }
 
-// Runs `frame` as the benchmark's body and reports its time as a multiple of
-// the memcpy of `bytes` (counter x_memcpy), measured in the same process.
+double memcpy_seconds(size_t bytes) {
+    static std::vector<uint8_t> src(BACK_BYTES, 1), dst(BACK_BYTES);
+    return best_batch_seconds([&] {
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::ClobberMemory();
+    });
+}
+
+// Runs `frame` as the benchmark's body, then reports its time beside a
+// memcpy of `bytes` measured the same way in the same process: the best of
+// as many batches of as many calls each (frame_us, memcpy_us, x_memcpy).
 template <typename Fn>
 void timed_against_memcpy(benchmark::State& state, size_t bytes, Fn frame) {
-    const double copy = memcpy_seconds(bytes);
-    const auto t0 = Clock::now();
     for (auto _ : state) frame();
-    const double per = std::chrono::duration<double>(Clock::now() - t0).count() / double(state.iterations());
+    const double copy = memcpy_seconds(bytes);
+    const double per = best_batch_seconds(frame);
     state.counters["memcpy_us"] = copy * 1e6;
     state.counters["frame_us"] = per * 1e6;
     state.counters["x_memcpy"] = per / copy;
@@ -83,48 +90,38 @@ void play_frames(benchmark::State& state, Sim& sim, bool fading) {
     if (!sim.f.io.boxes.empty()) state.SkipWithError("the frame showed a message box");
 }
 
-// The built-in level whose frames cost the most (a few frames of each are
-// timed once); -1 when there is none.
-int heaviest_builtin_level() {
-    static int chosen = [] {
-        int best = -1;
-        double best_time = 0;
-        std::vector<uint8_t> bytes;
-        for (int level = 0; level < LEVEL_COUNT; ++level) {
-            if (!custom_resource(101 + level, bytes)) continue;
-            auto sim = menu_sim();
-            sim->g.lev_no = static_cast<int16_t>(level);
-            load_level(sim->f, "", static_cast<int16_t>(level));
-            set_game_mode(sim->f, MODE_PLAY);
-            sim->g.map_changed = TRUE16;
-            const auto t0 = Clock::now();
-            for (int i = 0; i < 50; ++i) {
-                sim->g.map_changed = TRUE16;
-                sim->f.view.valid = false;
-                play_frame(sim->f);
-            }
-            const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (best < 0 || t > best_time) best = level, best_time = t;
-        }
-        return best;
-    }();
-    return chosen;
-}
+// The built-in level whose full play frame costs the most, chosen once by
+// timing every level (BM_PlayFrame_Level below) and named here, so that
+// every run times the same level.
+constexpr int HEAVIEST_LEVEL = 4;
 
-void BM_PlayFrame_Builtin(benchmark::State& state) {
-    const int level = heaviest_builtin_level();
-    if (level < 0) {
-        state.SkipWithError("no built-in level");
-        return;
-    }
+// A built-in level in play, right after it was loaded.
+std::unique_ptr<Sim> level_sim(int level) {
     auto sim = menu_sim();
     sim->g.lev_no = static_cast<int16_t>(level);
     load_level(sim->f, "", static_cast<int16_t>(level));
     set_game_mode(sim->f, MODE_PLAY);
-    state.SetLabel("level " + std::to_string(level) + (state.range(0) ? ", end fade" : ", play"));
+    return sim;
+}
+
+void BM_PlayFrame_Builtin(benchmark::State& state) {
+    auto sim = level_sim(HEAVIEST_LEVEL);
+    state.SetLabel("level " + std::to_string(HEAVIEST_LEVEL) + (state.range(0) ? ", end fade" : ", play"));
     play_frames(state, *sim, state.range(0) != 0);
 }
 BENCHMARK(BM_PlayFrame_Builtin)->Arg(1)->Arg(0);
+
+// Every built-in level's full play frame, to choose HEAVIEST_LEVEL by.
+void BM_PlayFrame_Level(benchmark::State& state) {
+    std::vector<uint8_t> bytes;
+    if (!custom_resource(101 + int(state.range(0)), bytes)) {
+        state.SkipWithError("no such built-in level");
+        return;
+    }
+    auto sim = level_sim(int(state.range(0)));
+    play_frames(state, *sim, false);
+}
+BENCHMARK(BM_PlayFrame_Level)->DenseRange(0, LEVEL_COUNT - 1);
 
 void BM_PlayFrame_StressMap(benchmark::State& state) {
     auto sim = menu_sim();
@@ -137,10 +134,7 @@ BENCHMARK(BM_PlayFrame_StressMap)->Arg(1)->Arg(0);
 // Frames one after another while the hero stands in level 0, as scripts/measure
 // plays it: the view is drawn only where the flag waves, every fourth frame.
 void BM_PlayFrame_Standing(benchmark::State& state) {
-    auto sim = menu_sim();
-    sim->g.lev_no = 0;
-    load_level(sim->f, "", 0);
-    set_game_mode(sim->f, MODE_PLAY);
+    auto sim = level_sim(0);
     timed_against_memcpy(state, BACK_BYTES, [&] {
         play_frame(sim->f);
         benchmark::DoNotOptimize(sim->f.surf[S_BACK].pixels.data());

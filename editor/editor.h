@@ -41,6 +41,8 @@ struct EditorState {
 };
 
 void editor_frame(Form1& f);
+// back holds what editor_frame would draw now (with the beams as traced).
+bool editor_view_current(const Form1& f);
 void load_editor_tiles(Form1& f);
 
 // The editor's controls and view, as the window's events reach them.

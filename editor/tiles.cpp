@@ -48,8 +48,8 @@ constexpr TileMask MASKS[] = {
 
 // A sheet without its picture: black under a white mask draws nothing.
 void leave_transparent(Surface& picture, Surface& mask) {
-    std::fill(picture.pixels.begin(), picture.pixels.end(), to_pixel(COLOUR_BLACK));
-    std::fill(mask.pixels.begin(), mask.pixels.end(), to_pixel(COLOUR_WHITE));
+    fill_colour(picture, COLOUR_BLACK);
+    fill_colour(mask, COLOUR_WHITE);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void load_editor_tiles(Form1& f) {
     if (load_gif(folder + "mask.gif", dither)) give_picture(f.surf[S_MASK_DITHER], dither);
     else missing.push_back(folder + "mask.gif");
     resize(f.surf[S_MASK_DITHER], 40, 40);
-    f.surf[S_BACK].cursor = CURSOR_CROSSHAIR;
+    set_cursor(f.surf[S_BACK], CURSOR_CROSSHAIR);
 
     if (!missing.empty()) {
         std::string text = missing.size() == 1 ? "Nepodařilo se načíst obrázek editoru: "

@@ -91,6 +91,11 @@ int editor_sheet(int16_t kind) {
     }
 }
 
+bool editor_view_current(const Form1& f) {
+    const EditorView& view = f.editor_view;
+    return view.valid && view.back_writes == f.surf[S_BACK].writes && view_key(f) == view.key;
+}
+
 void editor_frame(Form1& f) {
     GameState& g = f.g;
     Surface& back = f.surf[S_BACK];

@@ -159,24 +159,50 @@ Part changes(const ViewKey& was, const ViewKey& now, const Surface& back) {
 // Rows top to bottom, columns left to right: nearer rows cover the ones
 // behind, and the hero stands between the rows at his own row. Only the part
 // that changed since the picture back holds is cleared and drawn again.
+ViewWindow view_window(const GameState& g) {
+    const int64_t ay = std::llabs(int64_t(g.cam_y)), ax = std::llabs(int64_t(g.cam_x));
+    return {ay > 2 ? ay - 2 : 1, ay + 8, ax > 1 ? ax - 1 : 1, ax + 10};
+}
+
+namespace {
+
+// A square of the grid; past the grid's last index the read throws, before any coordinate is formed.
+const Cell& grid_at(const GameState& g, int64_t r, int64_t c) {
+    if (r >= GRID_SIZE || c >= GRID_SIZE) throw IndexError();
+    return g.map.at(static_cast<int>(r), static_cast<int>(c));
+}
+
+// The part of back that differs from what the view shows now (all of it when
+// back holds no known picture), and the key of what it shows.
+Part view_changes(const Form1& f, ViewKey& key) {
+    const GameState& g = f.g;
+    const Surface& back = f.surf[S_BACK];
+    const ViewWindow w = view_window(g);
+    key = view_key(f, w.r0, w.r1, w.c0, w.c1, [&](int64_t r, int64_t c) -> const Cell& { return grid_at(g, r, c); });
+    const PlayView& view = f.view;
+    return view.valid && view.back_writes == back.writes ? changes(view.key, key, back)
+                                                         : Part{0, 0, 0, back.width, back.height};
+}
+
+}  // namespace
+
+bool play_view_current(const Form1& f) {
+    ViewKey key;
+    return view_changes(f, key).w == 0;
+}
+
 void draw_play_field(Form1& f) {
     const GameState& g = f.g;
     Surface& back = f.surf[S_BACK];
-    const int64_t ay = std::llabs(int64_t(g.cam_y)), ax = std::llabs(int64_t(g.cam_x));
-    const int64_t r0 = ay > 2 ? ay - 2 : 1, r1 = ay + 8;
-    const int64_t c0 = ax > 1 ? ax - 1 : 1, c1 = ax + 10;
-    // Past the grid's last index the first read throws, before any coordinate is formed.
-    auto at = [&](int64_t r, int64_t c) -> const Cell& {
-        if (r >= GRID_SIZE || c >= GRID_SIZE) throw IndexError();
-        return g.map.at(static_cast<int>(r), static_cast<int>(c));
-    };
+    const ViewWindow w = view_window(g);
+    const int64_t r0 = w.r0, r1 = w.r1, c0 = w.c0, c1 = w.c1;
+    auto at = [&](int64_t r, int64_t c) -> const Cell& { return grid_at(g, r, c); };
     auto X = [&](int64_t c) { return px32(64 * c + g.cam_px); };
     auto Y = [&](int64_t r) { return px32(52 * r + g.cam_py); };
 
     PlayView& view = f.view;
-    const ViewKey key = view_key(f, r0, r1, c0, c1, at);
-    view.changed = view.valid && view.back_writes == back.writes ? changes(view.key, key, back)
-                                                                 : Part{0, 0, 0, back.width, back.height};
+    ViewKey key;
+    view.changed = view_changes(f, key);
     if (view.changed.w == 0) return;
     view.valid = false;  // until the drawing below is whole
     set_clip(back, view.changed.x, view.changed.y, view.changed.w, view.changed.h);
@@ -218,6 +244,9 @@ void draw_play_field(Form1& f) {
 }
 
 void draw_menu_logo(Form1& f) {
+    if (menu_logo_current(f)) return;
     op_copy(f.surf[S_FORM], 260, 85, 120, 42, f.surf[S_PVORN], 0, 0);
     present_part(f.surf[S_FORM], 260, 85, 120, 42);
 }
+
+bool menu_logo_current(const Form1& f) { return holds_copy(f.surf[S_FORM], 260, 85, 120, 42, f.surf[S_PVORN], 0, 0); }

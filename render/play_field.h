@@ -38,7 +38,18 @@ struct PlayView {
     Ink ink[SHEETS];  // of the sprite sheets, wall to hero, in surface order
 };
 
+struct GameState;
+// The rows and columns draw_play_field visits: the view and a margin.
+struct ViewWindow {
+    int64_t r0, r1, c0, c1;
+};
+ViewWindow view_window(const GameState& g);
+
 // Draws the play view into back, only the part whose squares, camera or hero
 // changed since the last call (f.view.changed says which).
 void draw_play_field(Form1& f);
+// back holds the picture draw_play_field would draw now: it would draw nothing.
+bool play_view_current(const Form1& f);
+// Puts the logo on the window's image, and presents it only when it was not there.
 void draw_menu_logo(Form1& f);
+bool menu_logo_current(const Form1& f);

@@ -11,10 +11,25 @@ void make_surface(Surface& s, const char* name, int32_t width, int32_t height, u
     s.width = 0;
     s.height = 0;
     s.pixels.clear();
+    s.grey.clear();
+    s.shows = -1;
     resize(s, width, height);
 }
 
 namespace {
+
+// A one-byte surface's grey level of a colour: a bit stays set only where it
+// is set in all three channels (masks hold black and white, kept exactly).
+constexpr uint8_t grey_of(uint32_t colour) {
+    return static_cast<uint8_t>(colour & (colour >> 8) & (colour >> 16) & 0xFF);
+}
+constexpr uint32_t grey_pixel(uint8_t level) { return 0xFF000000u | level * 0x010101u; }
+
+// The surface holds the image its size calls for (not so while it shows another's).
+bool has_image(const Surface& s) {
+    const size_t n = size_t(s.width) * size_t(s.height);
+    return s.one_byte ? s.grey.size() == n : s.pixels.size() == n;
+}
 
 // The loops every frame runs over most of its pixels, built twice on x86-64:
 // for the 256-bit vector unit where the processor has one, and for any.
@@ -30,6 +45,10 @@ WIDE_LOOP void fill_span(uint32_t* d, uint32_t* e, uint32_t v) {
 
 WIDE_LOOP void masked_span(uint32_t* d, uint32_t* e, const uint32_t* m, const uint32_t* p) {
     for (; d < e; ++d, ++m, ++p) *d = (*d & *m) | *p;
+}
+
+WIDE_LOOP void grey_masked_span(uint32_t* d, uint32_t* e, const uint8_t* m, const uint32_t* p) {
+    for (; d < e; ++d, ++m, ++p) *d = (*d & (0xFF000000u | *m * 0x010101u)) | *p;
 }
 
 // (source * a + destination * (255 - a)) / 255 for every byte, alpha
@@ -48,6 +67,7 @@ struct Span {
     int64_t x0, y0, x1, y1;
 };
 Span clipped(const Surface& s, int64_t x, int64_t y, int64_t w, int64_t h) {
+    if (!has_image(s)) return {0, 0, 0, 0};
     return {std::max<int64_t>({x, 0, s.clip_x0}), std::max<int64_t>({y, 0, s.clip_y0}),
             std::min<int64_t>({x + w, s.width, s.clip_x1}), std::min<int64_t>({y + h, s.height, s.clip_y1})};
 }
@@ -62,6 +82,11 @@ void record(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
 void clear(Surface& s) {
     ++s.writes;
     const Span c = clipped(s, 0, 0, s.width, s.height);
+    if (s.one_byte) {
+        for (int64_t y = c.y0; y < c.y1; ++y)
+            std::fill(s.grey.begin() + y * s.width + c.x0, s.grey.begin() + y * s.width + c.x1, grey_of(s.back_colour));
+        return;
+    }
     for (int64_t y = c.y0; y < c.y1; ++y)
         fill_span(s.row(static_cast<int32_t>(y)) + c.x0, s.row(static_cast<int32_t>(y)) + c.x1,
                   to_pixel(s.back_colour));
@@ -115,12 +140,24 @@ void clear_clip(Surface& s) {
 void show(Surface& s) {
     const bool was = s.visible;
     s.visible = true;
-    if (!was) record(s, 0, 0, s.width, s.height);
+    if (!was) {
+        ++s.placed;
+        record(s, 0, 0, s.width, s.height);
+    }
 }
 
-void hide(Surface& s) { s.visible = false; }
+void hide(Surface& s) {
+    if (s.visible) ++s.placed;
+    s.visible = false;
+}
+
+void set_cursor(Surface& s, int cursor) {
+    if (s.cursor != cursor) ++s.placed;
+    s.cursor = cursor;
+}
 
 void move(Surface& s, int32_t left, int32_t top) {
+    if (s.left != left || s.top != top) ++s.placed;
     s.left = left;
     s.top = top;
 }
@@ -128,15 +165,22 @@ void move(Surface& s, int32_t left, int32_t top) {
 void resize(Surface& s, int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == s.width && height == s.height) return;
+    if (width == s.width && height == s.height && has_image(s)) return;
     ++s.writes;
-    std::vector<uint32_t> px(static_cast<size_t>(width) * height, to_pixel(s.back_colour));
-    int32_t cw = std::min(width, s.width), ch = std::min(height, s.height);
+    ++s.placed;
+    const int32_t cw = has_image(s) ? std::min(width, s.width) : 0, ch = std::min(height, s.height);
     // An empty image has no first pixel to address: nothing to keep.
-    if (cw > 0)
-        for (int32_t y = 0; y < ch; ++y)
-            std::memcpy(px.data() + static_cast<size_t>(y) * width, s.row(y), cw * sizeof(uint32_t));
-    s.pixels.swap(px);
+    auto kept = [&](auto& image, auto background) {
+        std::remove_reference_t<decltype(image)> px(static_cast<size_t>(width) * height, background);
+        if (cw > 0)
+            for (int32_t y = 0; y < ch; ++y)
+                std::copy_n(image.begin() + static_cast<size_t>(y) * s.width, cw,
+                            px.begin() + static_cast<size_t>(y) * width);
+        image.swap(px);
+    };
+    if (s.one_byte) kept(s.grey, grey_of(s.back_colour));
+    else kept(s.pixels, to_pixel(s.back_colour));
+    s.shows = -1;
     s.width = width;
     s.height = height;
 }
@@ -145,10 +189,34 @@ void give_picture(Surface& s, const Picture& p) { give_picture(s, Picture(p)); }
 
 void give_picture(Surface& s, Picture&& p) {
     ++s.writes;
+    if (s.width != p.width || s.height != p.height) ++s.placed;
     s.width = p.width;
     s.height = p.height;
+    s.shows = -1;
+    p.pixels.resize(static_cast<size_t>(p.width) * p.height, to_pixel(s.back_colour));
+    if (s.one_byte) {
+        s.grey.resize(p.pixels.size());
+        std::transform(p.pixels.begin(), p.pixels.end(), s.grey.begin(), [](uint32_t px) { return grey_of(px); });
+        return;
+    }
     s.pixels = std::move(p.pixels);
-    s.pixels.resize(static_cast<size_t>(p.width) * p.height, to_pixel(s.back_colour));
+}
+
+void show_image_of(Surface& s, const Surface& from, int from_id) {
+    ++s.writes;
+    if (s.width != from.width || s.height != from.height) ++s.placed;
+    s.width = from.width;
+    s.height = from.height;
+    std::vector<uint32_t>().swap(s.pixels);
+    std::vector<uint8_t>().swap(s.grey);
+    s.shows = from_id;
+    if (s.visible) record(s, 0, 0, s.width, s.height);
+}
+
+void fill_colour(Surface& s, uint32_t colour) {
+    ++s.writes;
+    if (s.one_byte) std::fill(s.grey.begin(), s.grey.end(), grey_of(colour));
+    else std::fill(s.pixels.begin(), s.pixels.end(), to_pixel(colour));
 }
 
 namespace {
@@ -166,7 +234,7 @@ void raster(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surf
     const int64_t offx = int64_t(sx) - x, offy = int64_t(sy) - y;
     // Source columns inside the image map to destination columns [cx0, cx1).
     int64_t cx0 = std::clamp<int64_t>(-offx, dx0, dx1);
-    int64_t cx1 = std::clamp<int64_t>(src.width - offx, cx0, dx1);
+    int64_t cx1 = has_image(src) ? std::clamp<int64_t>(src.width - offx, cx0, dx1) : cx0;
     for (int64_t dy = dy0; dy < dy1; ++dy) {
         uint32_t* d = dst.row(static_cast<int32_t>(dy));
         int64_t syy = dy + offy;
@@ -213,6 +281,38 @@ struct MaskedOp {
     void span(uint32_t* d, uint32_t* e, size_t at) const { masked_span(d, e, mask + at, sprite + at); }
     static void black(uint32_t* d, uint32_t* e) { AndOp::black(d, e); }
 };
+// The same with a mask of one byte a pixel.
+struct GreyMaskedOp {
+    const uint8_t* mask;
+    const uint32_t* sprite;
+    void span(uint32_t* d, uint32_t* e, size_t at) const { grey_masked_span(d, e, mask + at, sprite + at); }
+    static void black(uint32_t* d, uint32_t* e) { AndOp::black(d, e); }
+};
+
+// A 32-bit copy of a one-byte surface, for the operations no mask is drawn with.
+Surface widened(const Surface& s) {
+    Surface w = s;
+    w.one_byte = false;
+    std::vector<uint8_t>().swap(w.grey);
+    w.pixels.resize(s.grey.size());
+    std::transform(s.grey.begin(), s.grey.end(), w.pixels.begin(), grey_pixel);
+    return w;
+}
+
+// Runs `op`(destination, source) on 32-bit images: one-byte surfaces are
+// widened for it, and a one-byte destination takes the result back.
+template <typename Op>
+void on_wide(Surface& dst, const Surface& src, const Op& op) {
+    if (!dst.one_byte && !src.one_byte) return op(dst, src);
+    const Surface wide_src = src.one_byte ? widened(src) : Surface{};
+    const Surface& from = src.one_byte ? wide_src : src;
+    if (!dst.one_byte) return op(dst, from);
+    Surface wide = widened(dst);
+    op(wide, &src == &dst ? wide_src : from);
+    std::transform(wide.pixels.begin(), wide.pixels.end(), dst.grey.begin(),
+                   [](uint32_t px) { return grey_of(px); });
+    dst.writes = wide.writes;
+}
 struct BlendOp {
     const uint32_t* s;
     uint32_t a;
@@ -234,6 +334,8 @@ struct BlendOp {
 }  // namespace
 
 void op_copy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy) {
+    if (dst.one_byte || src.one_byte)
+        return on_wide(dst, src, [&](Surface& d, const Surface& s) { op_copy(d, x, y, w, h, s, sx, sy); });
     if (&dst == &src) {  // overlapping copy within one image: go through a copy of the source
         Surface tmp = src;
         raster(dst, x, y, w, h, tmp, sx, sy, CopyOp{tmp.pixels.data()});
@@ -243,41 +345,60 @@ void op_copy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Sur
 }
 
 void op_and(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy) {
+    if (dst.one_byte || src.one_byte)
+        return on_wide(dst, src, [&](Surface& d, const Surface& s) { op_and(d, x, y, w, h, s, sx, sy); });
     raster(dst, x, y, w, h, src, sx, sy, AndOp{src.pixels.data()});
 }
 
 void op_or(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy) {
+    if (dst.one_byte || src.one_byte)
+        return on_wide(dst, src, [&](Surface& d, const Surface& s) { op_or(d, x, y, w, h, s, sx, sy); });
     raster(dst, x, y, w, h, src, sx, sy, OrOp{src.pixels.data()});
 }
 
+bool holds_copy(const Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx,
+                int32_t sy) {
+    auto inside = [](const Surface& s, int64_t at_x, int64_t at_y, int64_t rw, int64_t rh) {
+        return at_x >= 0 && at_y >= 0 && rw >= 0 && rh >= 0 && at_x + rw <= s.width && at_y + rh <= s.height &&
+               s.pixels.size() == size_t(s.width) * size_t(s.height);
+    };
+    if (!inside(dst, x, y, w, h) || !inside(src, sx, sy, w, h)) return false;
+    for (int32_t r = 0; r < h; ++r)
+        if (std::memcmp(dst.row(y + r) + x, src.row(sy + r) + sx, size_t(w) * sizeof(uint32_t)) != 0) return false;
+    return true;
+}
+
 uint32_t read_pixel(const Surface& s, int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0xFFFFFFFFu;
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height || !has_image(s)) return 0xFFFFFFFFu;
+    if (s.one_byte) return to_colour(grey_pixel(s.grey[size_t(y) * s.width + x]));
     return to_colour(s.row(y)[x]);
 }
 
 void write_pixel(Surface& s, int32_t x, int32_t y, uint32_t colour) {
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return;
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height || !has_image(s)) return;
     ++s.writes;
-    s.row(y)[x] = to_pixel(colour);
+    if (s.one_byte) s.grey[size_t(y) * s.width + x] = grey_of(colour);
+    else s.row(y)[x] = to_pixel(colour);
 }
 
 void op_blend(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy,
               int32_t sw, int32_t sh, uint32_t blend_value) {
     if (sw != w || sh != h) return;  // the game never stretches; anything else is left undone
+    if (dst.one_byte || src.one_byte)
+        return on_wide(dst, src, [&](Surface& d, const Surface& s) { op_blend(d, x, y, w, h, s, sx, sy, sw, sh, blend_value); });
     raster(dst, x, y, w, h, src, sx, sy, BlendOp{src.pixels.data(), (blend_value >> 16) & 0xFF});
 }
 
 void frame_rect(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
     if (x2 <= x1 || y2 <= y1) return;
     ++s.writes;
-    const uint32_t p = to_pixel(colour);
     auto hline = [&](int32_t y) {
         if (y < 0 || y >= s.height) return;
-        for (int32_t x = std::max(x1, 0); x < std::min(x2, s.width); ++x) s.row(y)[x] = p;
+        for (int32_t x = std::max(x1, 0); x < std::min(x2, s.width); ++x) write_pixel(s, x, y, colour);
     };
     auto vline = [&](int32_t x) {
         if (x < 0 || x >= s.width) return;
-        for (int32_t y = std::max(y1, 0); y < std::min(y2, s.height); ++y) s.row(y)[x] = p;
+        for (int32_t y = std::max(y1, 0); y < std::min(y2, s.height); ++y) write_pixel(s, x, y, colour);
     };
     hline(y1);
     hline(y2 - 1);
@@ -291,8 +412,10 @@ void blit_copy(Surface& dst, const Surface& src, int32_t x, int32_t y, int32_t w
 
 void blit_masked(Surface& dst, const Surface& sprite, const Surface& mask, int32_t x, int32_t y, int32_t w, int32_t h,
                  int32_t sx, int32_t sy) {
-    if (sprite.width == mask.width && sprite.height == mask.height && &dst != &sprite && &dst != &mask) {
-        raster(dst, x, y, w, h, mask, sx, sy, MaskedOp{mask.pixels.data(), sprite.pixels.data()});
+    if (sprite.width == mask.width && sprite.height == mask.height && &dst != &sprite && &dst != &mask &&
+        !dst.one_byte && !sprite.one_byte && has_image(sprite) && has_image(mask)) {
+        if (mask.one_byte) raster(dst, x, y, w, h, mask, sx, sy, GreyMaskedOp{mask.grey.data(), sprite.pixels.data()});
+        else raster(dst, x, y, w, h, mask, sx, sy, MaskedOp{mask.pixels.data(), sprite.pixels.data()});
         return;
     }
     op_and(dst, x, y, w, h, mask, sx, sy);
@@ -315,14 +438,22 @@ void build_ink(Ink& ink, const Surface& sprite, const Surface& mask) {
     ink.mask_writes = mask.writes;
     ink.width = sprite.width;
     ink.height = sprite.height;
-    const bool usable = sprite.width % FRAME_W == 0 && mask.width == sprite.width && mask.height == sprite.height;
+    const bool usable = sprite.width % FRAME_W == 0 && mask.width == sprite.width && mask.height == sprite.height &&
+                        !sprite.one_byte && has_image(sprite) && has_image(mask);
+    // The mask's pixel at (column, y) as a 32-bit pixel, whichever form it has.
+    auto mask_at = [&](int32_t y, int32_t column) {
+        const size_t i = size_t(y) * mask.width + column;
+        return mask.one_byte ? grey_pixel(mask.grey[i]) : mask.pixels[i];
+    };
     ink.frames = usable ? sprite.width / FRAME_W : 0;
     ink.lo.assign(size_t(ink.frames) * ink.height, 0);
     ink.hi.assign(size_t(ink.frames) * ink.height, 0);
     ink.solid.assign(size_t(ink.frames) * ink.height, false);
     for (int32_t y = 0; y < ink.height && usable; ++y)
         for (int32_t k = 0; k < ink.frames; ++k) {
-            const uint32_t *s = sprite.row(y) + k * FRAME_W, *m = mask.row(y) + k * FRAME_W;
+            const uint32_t* s = sprite.row(y) + k * FRAME_W;
+            uint32_t m[FRAME_W];
+            for (int32_t c = 0; c < FRAME_W; ++c) m[c] = mask_at(y, k * FRAME_W + c);
             auto keeps = [&](int32_t c) { return m[c] == 0xFFFFFFFFu && (s[c] == 0 || s[c] == 0xFF000000u); };
             int32_t lo = 0, hi = FRAME_W;
             while (lo < hi && keeps(lo)) ++lo;
@@ -336,6 +467,10 @@ void build_ink(Ink& ink, const Surface& sprite, const Surface& mask) {
         }
 }
 
+template <typename Op>
+void inked(Surface& dst, const Surface& sprite, const Ink& ink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx,
+           int32_t sy, const Op& op);
+
 }  // namespace
 
 void blit_masked_ink(Surface& dst, const Surface& sprite, const Surface& mask, Ink& ink, int32_t x, int32_t y,
@@ -344,15 +479,23 @@ void blit_masked_ink(Surface& dst, const Surface& sprite, const Surface& mask, I
     // Only a draw within one frame of the sheet, wholly inside it, can use the table.
     const bool one_frame = ink.frames > 0 && sx >= 0 && sx % FRAME_W == 0 && w >= 0 && w <= FRAME_W &&
                            int64_t(sx) + w <= sprite.width && sy >= 0 && h >= 0 && int64_t(sy) + h <= sprite.height;
-    if (!one_frame || &dst == &sprite || &dst == &mask) {
+    if (!one_frame || dst.one_byte || &dst == &sprite || &dst == &mask) {
         blit_masked(dst, sprite, mask, x, y, w, h, sx, sy);
         return;
     }
+    if (mask.one_byte) inked(dst, sprite, ink, x, y, w, h, sx, sy, GreyMaskedOp{mask.grey.data(), sprite.pixels.data()});
+    else inked(dst, sprite, ink, x, y, w, h, sx, sy, MaskedOp{mask.pixels.data(), sprite.pixels.data()});
+}
+
+namespace {
+
+template <typename Op>
+void inked(Surface& dst, const Surface& sprite, const Ink& ink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx,
+           int32_t sy, const Op& op) {
     const Span c = clipped(dst, x, y, w, h);
     if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
     ++dst.writes;
     const int32_t k = sx / FRAME_W;
-    const MaskedOp op{mask.pixels.data(), sprite.pixels.data()};
     for (int64_t dy = c.y0; dy < c.y1; ++dy) {
         const int64_t row = dy - y + sy;
         const size_t at = size_t(row) * ink.frames + k;
@@ -368,6 +511,8 @@ void blit_masked_ink(Surface& dst, const Surface& sprite, const Surface& mask, I
             op.span(d + x0, d + x1, from);
     }
 }
+
+}  // namespace
 
 void build_key_mask(Surface& source, Surface& mask, uint32_t key_colour, int16_t blacken) {
     for (int32_t x = 0; x < source.width; ++x) {

@@ -40,9 +40,21 @@ struct Surface {
     int32_t left = 0, top = 0, width = 0, height = 0;
     bool visible = false;
     uint32_t back_colour = 0;      // 0x00BBGGRR
-    std::vector<uint32_t> pixels;  // 0xffRRGGBB, width * height
+    std::vector<uint32_t> pixels;  // 0xffRRGGBB, width * height; empty when one_byte or shows
+    // A mask keeps one byte a pixel, its grey level (0 black, 255 white): set
+    // once for the slot, before any picture is given. Every routine below
+    // takes such a surface; the masked draws read it as it is.
+    bool one_byte = false;
+    std::vector<uint8_t> grey;     // width * height when one_byte
+    // Another surface whose image this one shows instead of an own (the six
+    // menu panels and back_menu_sh's picture, held once); -1: its own. Such a
+    // surface holds no pixels, and drawing into it does nothing.
+    int shows = -1;
     uint32_t presented = 0;        // bumped by present(): the screen shows the image as of then
-    int cursor = 0;                // CURSOR_* shown over it
+    int cursor = 0;                // CURSOR_* shown over it (set_cursor)
+    // Bumped by every routine that changes where, whether or how big it is
+    // shown, or its cursor: the window passes on only what moved.
+    uint32_t placed = 0;
     // The parts the last few presents changed, by serial % RECENT_PARTS: a
     // window that kept up repaints only those.
     Part recent[RECENT_PARTS];
@@ -72,16 +84,24 @@ void set_clip(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h);
 void clear_clip(Surface& s);
 void show(Surface& s);
 void hide(Surface& s);
+void set_cursor(Surface& s, int cursor);
 void move(Surface& s, int32_t left, int32_t top);
 void resize(Surface& s, int32_t width, int32_t height);  // new area takes the background colour
 void give_picture(Surface& s, const Picture& p);          // takes the picture's size
 void give_picture(Surface& s, Picture&& p);               // the same, taking over its pixels
+// s shows the image of `from` (surface number from_id), at its size, holding none itself.
+void show_image_of(Surface& s, const Surface& from, int from_id);
+void fill_colour(Surface& s, uint32_t colour);  // the whole image, whatever the clip
 
 // Raster operations; destination rectangles are clipped, source pixels
 // outside the source image read black.
 void op_copy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy);
 void op_and(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy);
 void op_or(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx, int32_t sy);
+// The rectangle of dst already holds what op_copy from src would write there;
+// false also where either rectangle leaves its image.
+bool holds_copy(const Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx,
+                int32_t sy);
 uint32_t read_pixel(const Surface& s, int32_t x, int32_t y);  // outside the image: 0xFFFFFFFF
 void write_pixel(Surface& s, int32_t x, int32_t y, uint32_t colour);
 // Constant-opacity blend; blend_value packs the opacity a as a * 65536.

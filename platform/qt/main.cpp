@@ -34,6 +34,12 @@ int main(int argc, char** argv) {
     // at once instead of leaving a hole in the heap.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // A device pixel ratio of 1.5 would smear the pixel art: only whole ratios.
+    // The window wakes only for its timers and input, mostly to paint a small
+    // part: Qt's own event dispatcher does less per wake than GLib's, and a
+    // plain image put costs less than a shared-memory one, whose completion
+    // event from the X server wakes the program a second time.
+    for (const char* name : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"})
+        if (!qEnvironmentVariableIsSet(name)) qputenv(name, "1");
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     QApplication app(argc, argv);
     QApplication::setWindowIcon(program_icon());

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/events.h"
 #include "app/frame_loop.h"
@@ -118,7 +119,7 @@ SurfaceWidget::SurfaceWidget(Shell* shell, int id_, QWidget* parent) : QWidget(p
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) { shell_->paint_surface(this, id); }
+void SurfaceWidget::paintEvent(QPaintEvent* e) { shell_->paint_surface(this, id, e->rect()); }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
     QPoint p = game_point(e);
@@ -214,11 +215,16 @@ Shell::Shell(Form1& f, int scale)
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, [this] { deliver([] {}); });
     qApp->installEventFilter(this);
+    // For tests of the window's pace: the moment and frame of every key and every paint of the view.
+    const QByteArray log = qgetenv("ZORKIN_PAINT_LOG");
+    if (!log.isEmpty()) paint_log_ = std::fopen(log.constData(), "w");
+    if (paint_log_) std::setvbuf(paint_log_, nullptr, _IOLBF, 0);  // whole lines, even when the game is killed
     sync();
     schedule();
 }
 
 Shell::~Shell() {
+    if (paint_log_) std::fclose(paint_log_);
     // The scene would delete the shell with its proxy: hand it back first.
     if (view_) {
         qApp->removeEventFilter(this);
@@ -310,6 +316,7 @@ void Shell::fit() {
     if (factor != shown_factor_) {
         shown_factor_ = factor;
         cursors_.assign(SURFACE_COUNT, -1);  // the game's pointer picture grows with the picture
+        sync_all_ = true;
         sync();
     }
 }
@@ -329,6 +336,7 @@ void Shell::build() {
     cursors_.assign(SURFACE_COUNT, -1);
     shown_texts_.assign(CONTROL_COUNT, std::string(1, '\1'));  // no text yet: the first sync sets every one
     shown_items_.assign(CONTROL_COUNT, {});
+    control_serials_.assign(CONTROL_COUNT, 0);
     // Surfaces in stacking order: a widget created later lies above.
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         const Surface& s = form.surf[id];
@@ -436,18 +444,23 @@ void Shell::build() {
     }
 }
 
-void Shell::paint_surface(QWidget* w, int id) {
-    const Surface& s = form.surf[id];
+// Paints only `part`, the rectangle Qt asks for: mostly the part the game presented.
+void Shell::paint_surface(QWidget* w, int id, const QRect& part) {
+    const Surface& s = form.surf[id].shows >= 0 ? form.surf[form.surf[id].shows] : form.surf[id];
     QPainter p(w);
-    if (s.width < w->width() || s.height < w->height()) p.fillRect(w->rect(), qcolour(s.back_colour));
-    if (s.width > 0 && s.height > 0) p.drawImage(0, 0, image_of(s));
+    if (s.width < w->width() || s.height < w->height()) p.fillRect(part, qcolour(s.back_colour));
+    const QRect drawn = part & QRect(0, 0, s.width, s.height);
+    if (!drawn.isEmpty()) p.drawImage(drawn.topLeft(), image_of(s), drawn);
+    if (paint_log_ && id == S_BACK)
+        std::fprintf(paint_log_, "paint %lld frame %lld hero %d %d\n", static_cast<long long>(now_ms()),
+                     static_cast<long long>(form.frame_count), form.g.player_px, form.g.player_py);
     if (exit_after_first_frame && !first_frame_painted) {
         first_frame_painted = true;
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 }
 
-void Shell::paintEvent(QPaintEvent*) { paint_surface(this, S_FORM); }
+void Shell::paintEvent(QPaintEvent* e) { paint_surface(this, S_FORM, e->rect()); }
 
 void Shell::mouseMoveEvent(QMouseEvent* e) {
     QPoint p = game_point(e);
@@ -473,7 +486,14 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
             const bool typing = qobject_cast<QLineEdit*>(focused) && focused->hasFocus();
             const bool press = event->type() == QEvent::KeyPress;
             int vk = virtual_key(k->key());
-            if (vk >= 0 && !k->isAutoRepeat() && !(typing && press)) deliver([&] { on_key(form, vk, press); });
+            if (vk >= 0 && !k->isAutoRepeat() && !(typing && press)) {
+                deliver([&] { on_key(form, vk, press); });
+                // One line per key event, which passes here once for each object it is sent to.
+                const uint64_t seen = (uint64_t(k->timestamp()) << 9) | (uint64_t(press) << 8) | uint64_t(vk);
+                if (paint_log_ && std::exchange(logged_key_, seen) != seen)
+                    std::fprintf(paint_log_, "key %d %s %lld frame %lld\n", vk, press ? "down" : "up",
+                                 static_cast<long long>(now_ms()), static_cast<long long>(form.frame_count));
+            }
             // Elsewhere the arrow keys are the game's alone: no widget moves its
             // focus or its choice with them.
             const bool arrow = k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Up ||
@@ -509,8 +529,10 @@ void Shell::after_event() {
     schedule();
 }
 
+// Sleeps until a timer ticks or a frame can change the picture; the frames
+// before it run when the shell next wakes, for an event or for that moment.
 void Shell::schedule() {
-    int64_t due = next_due(form);
+    int64_t due = next_wake(form);
     if (due == INT64_MAX) {
         wake_.stop();
         return;
@@ -553,77 +575,25 @@ static void update_presented(QWidget* w, const Surface& s, uint32_t& painted, bo
     known = true;
 }
 
+// After an event handler or a timer tick everything is compared (handlers
+// write the record's fields directly); after frames alone only the surfaces
+// and controls whose change counts moved are passed on to Qt.
 void Shell::sync() {
     syncing_ = true;
     QWidget* had_focus = focusWidget();
+    const bool all = sync_all_ || form.handled != synced_handled_;
+    sync_all_ = false;
+    synced_handled_ = form.handled;
     update_presented(this, form.surf[S_FORM], form_painted_, form_known_);
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         auto* w = static_cast<SurfaceWidget*>(surface_widgets_[id]);
         if (!w) continue;
         const Surface& s = form.surf[id];
-        if (w->geometry() != QRect(s.left, s.top, s.width, s.height)) w->setGeometry(s.left, s.top, s.width, s.height);
-        if (w->isVisibleTo(w->parentWidget()) != s.visible) w->setVisible(s.visible);
+        if (all || w->placed != s.placed) place_surface(w, id);
         update_presented(w, s, w->painted, w->known);
-        if (cursors_[id] != s.cursor) {
-            cursors_[id] = s.cursor;
-            if (s.cursor == CURSOR_CROSSHAIR) {
-                w->setCursor(Qt::CrossCursor);
-            } else if (s.cursor == CURSOR_PLAY && form.surf[S_CURSOR].width > 0) {
-                // Pure black is the pointer picture's transparent colour.
-                QImage img = image_of(form.surf[S_CURSOR]).convertToFormat(QImage::Format_ARGB32);
-                img.setAlphaChannel(img.createMaskFromColor(0xFF000000u, Qt::MaskOutColor)
-                                        .convertToFormat(QImage::Format_Alpha8));
-                if (shown_factor_ > 1)
-                    img = img.scaled(img.size() * shown_factor_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-                w->setCursor(QCursor(QPixmap::fromImage(img), 0, 0));
-            } else {
-                w->unsetCursor();
-            }
-        }
     }
-    for (int id = 0; id < CONTROL_COUNT; ++id) {
-        QWidget* w = control_widgets_[id];
-        if (!w) continue;
-        const Control& c = form.ctl[id];
-        if (w->geometry() != QRect(c.left, c.top, c.width, c.height)) w->setGeometry(c.left, c.top, c.width, c.height);
-        if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
-        if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-        // A text box is compared with what it shows: typing changes that without the game.
-        if ((c.kind == CK_LABEL || c.kind == CK_BUTTON) && shown_texts_[id] == c.text) continue;
-        shown_texts_[id] = c.text;
-        QString text = QString::fromStdString(c.text);
-        switch (c.kind) {
-            case CK_LABEL:
-                if (static_cast<QLabel*>(w)->text() != text) static_cast<QLabel*>(w)->setText(text);
-                if (c.shrink_to_fit) fit_label_font(static_cast<QLabel*>(w), c);
-                break;
-            case CK_TEXT_BOX:
-                if (static_cast<QLineEdit*>(w)->text() != text) static_cast<QLineEdit*>(w)->setText(text);
-                break;
-            case CK_BUTTON:
-                if (static_cast<QPushButton*>(w)->text() != text) static_cast<QPushButton*>(w)->setText(text);
-                break;
-            case CK_TOOL_BUTTON:
-                if (static_cast<QToolButton*>(w)->isChecked() != c.checked) static_cast<QToolButton*>(w)->setChecked(c.checked);
-                break;
-            case CK_SCROLL_BAR: {
-                auto* sb = static_cast<QScrollBar*>(w);
-                if (sb->minimum() != c.minimum || sb->maximum() != c.maximum) sb->setRange(c.minimum, c.maximum);
-                if (sb->value() != c.value) sb->setValue(c.value);
-                break;
-            }
-            case CK_LIST_BOX: {
-                auto* list = static_cast<QListWidget*>(w);
-                if (shown_items_[id] != c.items) {
-                    shown_items_[id] = c.items;
-                    list->clear();
-                    for (const std::string& item : c.items) list->addItem(QString::fromStdString(item));
-                }
-                if (list->currentRow() != c.value) list->setCurrentRow(c.value);
-                break;
-            }
-        }
-    }
+    for (int id = 0; id < CONTROL_COUNT; ++id)
+        if (control_widgets_[id] && (all || control_serials_[id] != form.ctl[id].serial)) sync_control(id);
     syncing_ = false;
     // A dialog hidden with the focus in it hands the focus on down Qt's chain,
     // often to a size box, which would then take the arrow keys: it goes to the
@@ -631,5 +601,73 @@ void Shell::sync() {
     if (had_focus && had_focus != focusWidget() && !had_focus->isVisible() && qobject_cast<QLineEdit*>(focusWidget())) {
         QWidget* back = surface_widgets_[S_BACK];
         (back && back->isVisible() ? back : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Shell::place_surface(QWidget* widget, int id) {
+    auto* w = static_cast<SurfaceWidget*>(widget);
+    const Surface& s = form.surf[id];
+    w->placed = s.placed;
+    if (w->geometry() != QRect(s.left, s.top, s.width, s.height)) w->setGeometry(s.left, s.top, s.width, s.height);
+    if (w->isVisibleTo(w->parentWidget()) != s.visible) w->setVisible(s.visible);
+    if (cursors_[id] != s.cursor) {
+        cursors_[id] = s.cursor;
+        if (s.cursor == CURSOR_CROSSHAIR) {
+            w->setCursor(Qt::CrossCursor);
+        } else if (s.cursor == CURSOR_PLAY && form.surf[S_CURSOR].width > 0) {
+            // Pure black is the pointer picture's transparent colour.
+            QImage img = image_of(form.surf[S_CURSOR]).convertToFormat(QImage::Format_ARGB32);
+            img.setAlphaChannel(img.createMaskFromColor(0xFF000000u, Qt::MaskOutColor)
+                                    .convertToFormat(QImage::Format_Alpha8));
+            if (shown_factor_ > 1)
+                img = img.scaled(img.size() * shown_factor_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            w->setCursor(QCursor(QPixmap::fromImage(img), 0, 0));
+        } else {
+            w->unsetCursor();
+        }
+    }
+}
+
+void Shell::sync_control(int id) {
+    QWidget* w = control_widgets_[id];
+    const Control& c = form.ctl[id];
+    control_serials_[id] = c.serial;
+    if (w->geometry() != QRect(c.left, c.top, c.width, c.height)) w->setGeometry(c.left, c.top, c.width, c.height);
+    if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
+    if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+    // A text box is compared with what it shows: typing changes that without the game.
+    if ((c.kind == CK_LABEL || c.kind == CK_BUTTON) && shown_texts_[id] == c.text) return;
+    shown_texts_[id] = c.text;
+    QString text = QString::fromStdString(c.text);
+    switch (c.kind) {
+        case CK_LABEL:
+            if (static_cast<QLabel*>(w)->text() != text) static_cast<QLabel*>(w)->setText(text);
+            if (c.shrink_to_fit) fit_label_font(static_cast<QLabel*>(w), c);
+            break;
+        case CK_TEXT_BOX:
+            if (static_cast<QLineEdit*>(w)->text() != text) static_cast<QLineEdit*>(w)->setText(text);
+            break;
+        case CK_BUTTON:
+            if (static_cast<QPushButton*>(w)->text() != text) static_cast<QPushButton*>(w)->setText(text);
+            break;
+        case CK_TOOL_BUTTON:
+            if (static_cast<QToolButton*>(w)->isChecked() != c.checked) static_cast<QToolButton*>(w)->setChecked(c.checked);
+            break;
+        case CK_SCROLL_BAR: {
+            auto* sb = static_cast<QScrollBar*>(w);
+            if (sb->minimum() != c.minimum || sb->maximum() != c.maximum) sb->setRange(c.minimum, c.maximum);
+            if (sb->value() != c.value) sb->setValue(c.value);
+            break;
+        }
+        case CK_LIST_BOX: {
+            auto* list = static_cast<QListWidget*>(w);
+            if (shown_items_[id] != c.items) {
+                shown_items_[id] = c.items;
+                list->clear();
+                for (const std::string& item : c.items) list->addItem(QString::fromStdString(item));
+            }
+            if (list->currentRow() != c.value) list->setCurrentRow(c.value);
+            break;
+        }
     }
 }

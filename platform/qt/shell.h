@@ -5,6 +5,7 @@
 #include <QGraphicsView>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <vector>
 
 #include "app/form.h"
@@ -17,9 +18,10 @@ public:
     int id;
     uint32_t painted = 0;  // the `presented` serial last passed on, once `known`
     bool known = false;
+    uint32_t placed = 0;   // the surface's `placed` serial last passed on
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -83,10 +85,10 @@ public:
     }
     void catch_up();
     void after_event();
-    void paint_surface(QWidget* w, int id);
+    void paint_surface(QWidget* w, int id, const QRect& part);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
@@ -95,6 +97,8 @@ private:
     void build();
     void embed();
     void sync();
+    void place_surface(QWidget* w, int id);
+    void sync_control(int id);
     void schedule();
     void show_boxes();
     int64_t now_ms() const;
@@ -107,6 +111,11 @@ private:
     // The control texts last handed to Qt: only changes are passed on.
     std::vector<std::string> shown_texts_;
     std::vector<std::vector<std::string>> shown_items_;  // list box rows last handed to Qt
+    std::vector<uint32_t> control_serials_;  // each control's `serial` last passed on
+    uint32_t synced_handled_ = 0;            // the game's `handled` at the last sync
+    bool sync_all_ = true;                   // compare everything at the next sync
+    FILE* paint_log_ = nullptr;              // ZORKIN_PAINT_LOG: a line per key and per paint of the view
+    uint64_t logged_key_ = 0;                // the last key event logged: its time, press or release, key
     size_t boxes_shown_ = 0;
     int boxes_open_ = 0;   // message boxes on screen now: the program waits for them
     int exit_status_ = 0;
