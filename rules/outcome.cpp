@@ -119,8 +119,9 @@ void finish_level(Form1& f) {
         set_text(f.ctl[C_LABEL20], "Neúspěch");
         g.fade = 250;
         g.level_over = -1;
-    } else if (g.lev_no == LAST_LEVEL) {
+    } else if (g.lev_no == LAST_LEVEL && !f.editor.test_run) {
         // Won for good: the victory slideshow takes over at once, without a fade.
+        // A designer's test run is no game won, whatever level was played before.
         start_slideshow(f, SHOW_FINAL);
         timer_enable(f, f.timer1, false);
         timer_enable(f, f.timer2, false);

@@ -555,7 +555,8 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
 }
 
 // A test run ends back in the editor, whatever the outcome: the won screen
-// shows, then the designer goes on with the map, not with a built-in level.
+// shows, then the designer goes on with the map, not with a built-in level,
+// and not with the victory slideshow when the last level was played before.
 TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
     set_size(25, 25);
     command(C_COMMAND1);
@@ -563,24 +564,29 @@ TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
     place(C_BTN_ZOR, 4, 3);  // the hero starts on the flag: won in the first play frame
     place(C_BTN_BOX2, 20, 20);
     const Saved designed = snapshot();
-    g.lev_no = 0;
-    sim.click(C_COMMAND4);
-    ASSERT_EQ(g.game_mode, MODE_PLAY);
-    frames(1);
-    EXPECT_EQ(g.level_over, -1);
-    EXPECT_EQ(g.player_dead, 0);
-    frames(50);
-    ASSERT_EQ(g.game_mode, MODE_MENU) << "the fade is over";
-    sim.run_for(6000);
-    EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << "no \"Pokračovat\" into built-in level 1";
-    EXPECT_EQ(g.game_mode, MODE_EDITOR);
-    EXPECT_TRUE(sim.visible(S_EDIT_TOOL));
-    EXPECT_EQ(g.lev_no, 0);
-    EXPECT_EQ(g.level_over, 0);
-    expect_same(designed, "back from the won test run");
-    sim.run_for(6000);
-    EXPECT_EQ(g.game_mode, MODE_EDITOR) << "the clock brings no pause menu later";
-    EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
+    for (int16_t lev_no : {int16_t(0), int16_t(LEVEL_COUNT - 1)}) {
+        SCOPED_TRACE(lev_no);
+        g.lev_no = lev_no;
+        sim.click(C_COMMAND4);
+        ASSERT_EQ(g.game_mode, MODE_PLAY);
+        frames(1);
+        EXPECT_EQ(g.level_over, -1);
+        EXPECT_EQ(g.player_dead, 0);
+        EXPECT_FALSE(sim.visible(S_NACITAM)) << "no victory slideshow after a test run";
+        frames(50);
+        ASSERT_EQ(g.game_mode, MODE_MENU) << "the fade is over";
+        sim.run_for(6000);
+        EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << "no \"Pokračovat\" into the next built-in level";
+        EXPECT_FALSE(sim.visible(S_NACITAM));
+        EXPECT_EQ(g.game_mode, MODE_EDITOR);
+        EXPECT_TRUE(sim.visible(S_EDIT_TOOL));
+        EXPECT_EQ(g.lev_no, lev_no);
+        EXPECT_EQ(g.level_over, 0);
+        expect_same(designed, "back from the won test run");
+        sim.run_for(6000);
+        EXPECT_EQ(g.game_mode, MODE_EDITOR) << "the clock brings no pause menu later";
+        EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
+    }
 }
 
 TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
