@@ -14,35 +14,22 @@ data="$(dirname "$game")/data"
 name="okno_test_$$"
 file="$data/$name.txt"
 
-rm -f "$out/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb_lib.sh"
 game_pid=
+xvfb=
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -f "$file"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$out/display")
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_start "$out" 1024x768
 
 "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
-wid=
-for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --name '^Zorkin$' 2>/dev/null); do
-        [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$game_pid" ] && wid=$w
-    done
-    [ -n "$wid" ] && break
-    sleep 0.2
-done
+wid=$(window_of Zorkin "$game_pid" 200)
 [ -n "$wid" ] || { echo "FAIL: no window for the game"; exit 1; }
 
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
 # xwd, not import: import grabs the display, after which the window never gets the keyboard back.
 shot() { xwd -silent -id "$wid" | convert xwd:- "$out/$1.png"; }
 click() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.1; xdotool click 1; sleep 0.4; }
@@ -103,5 +90,5 @@ gone=$(compare -metric AE -extract 227x73+206+204 "$out/ask.png" "$out/stayed.pn
 check "Konec shows the question ($asked px changed where it stands)" '[ "${asked%.*}" -gt 2000 ]'
 check "Zrušit takes it away and keeps the editor ($gone px)" '[ "${gone%.*}" -gt 2000 ]'
 check "the game still runs" 'kill -0 "$game_pid"'
-[ $fail -eq 0 ] && echo "editor window: all checks passed"
+checks_done
 exit $fail

@@ -12,35 +12,17 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-rm -f "$out/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb_lib.sh"
 pid=
+xvfb=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$out/display")
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_start "$out" 1024x768
 
-fail=0
-failed=0
-passed=0
-check() { if eval "$2"; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAIL: $1"; fail=1; failed=$((failed + 1)); fi; }
 shot() { import -window root "$out/$1.png"; }
-# The visible window of process $2 titled $1, empty when there is none within $3 tenths of a second.
-window_of() {
-    local w
-    for _ in $(seq "$3"); do
-        for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$2" ] && { echo "$w"; return; }
-        done
-        sleep 0.1
-    done
-}
 # True when window $1 lies above window $2: xwininfo lists the root's children top first.
 above() {
     local order
@@ -104,5 +86,5 @@ check "the box stays above the window after F11 again" '[ -n "$box" ] && [ -n "$
 sleep 0.5
 check "the game goes on after the box" 'kill -0 "$pid" 2>/dev/null && [ -z "$(window_of chyba "$pid" 5)" ]'
 
-echo "$passed passed, $failed failed"
+checks_done
 exit $fail

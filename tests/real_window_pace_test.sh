@@ -9,25 +9,22 @@ game=$1
 out=$2
 mkdir -p "$out"
 
-for n in $(seq 161 190); do
-    [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-# No auto-repeat within the holds: every press is one press, as the log counts them.
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset -ardelay 10000 >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb_lib.sh"
 game_pid=
+xvfb=
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# No auto-repeat within the holds: every press is one press, as the log counts them.
+xvfb_start "$out" 1024x768 -ardelay 10000
 
 log=$out/paints.log
 ZORKIN_PAINT_LOG=$log "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorkin$' | head -n 1)
+wid=$(window_of Zorkin "$game_pid" 200)
+[ -n "$wid" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
 sleep 8                   # the intro
 click 319 180             # "Start hry"

@@ -7,25 +7,20 @@ game=$1
 out=$2
 mkdir -p "$out"
 
-for n in $(seq 91 120); do
-    [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb_lib.sh"
 game_pid=
+xvfb=
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_start "$out" 1024x768
 
 "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
-# Qt makes more than one X window with the title; the game's is the one shown.
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorkin$' | head -n 1)
-[ "$(xdotool getwindowname "$wid")" = "Zorkin" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
+wid=$(window_of Zorkin "$game_pid" 200)
+[ -n "$wid" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
 
 # A screenshot of the game's own window.
 shot() { xwd -silent -id "$wid" | convert xwd:- "$out/$1.png"; }

@@ -9,37 +9,22 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-# Xvfb picks a free display itself and names it, so parallel runs never collide;
-# -noreset keeps it from resetting (and refusing clients) each time the last one leaves.
-rm -f "$out/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$out/display" >/dev/null 2>&1 &
-xvfb=$!
-big= small=
+. "$(dirname "$0")/xvfb_lib.sh"
+big= small= xvfb=
 cleanup() {
     [ -n "$big" ] && kill "$big" 2>/dev/null || true
     [ -n "$small" ] && kill "$small" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$out/display")
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_start "$out" 1920x1080
 
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
-
-# The window of process $1: Qt makes more than one X window with the title.
-window_of() {
+# The game window of process $1; the test cannot go on without it.
+game_window() {
     local w
-    for _ in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --name '^Zorkin$' 2>/dev/null); do
-            [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return; }
-        done
-        sleep 0.2
-    done
-    echo "FAIL: no window for process $1" >&2
-    exit 1
+    w=$(window_of Zorkin "$1" 200)
+    [ -n "$w" ] || { echo "FAIL: no window for process $1" >&2; exit 1; }
+    echo "$w"
 }
 # xwd, not import: import grabs the display, after which the window never gets the keyboard back.
 shot() { xwd -silent -id "$1" | convert xwd:- "$out/$2.png"; }
@@ -90,8 +75,8 @@ ZORKIN_SCALE=2 "$game" >"$out/game2.log" 2>&1 &
 big=$!
 ZORKIN_SCALE=1 "$game" >"$out/game1.log" 2>&1 &
 small=$!
-wid2=$(window_of "$big")
-wid1=$(window_of "$small")
+wid2=$(game_window "$big")
+wid1=$(game_window "$small")
 xdotool windowmove --sync "$wid1" 1280 0 >/dev/null
 
 sleep 8  # the intro: two pictures of 3 s each
@@ -107,7 +92,7 @@ check "the 2x menu is the 1x menu with every pixel doubled ($d px differ)" '[ "$
 # F11 in the plain 1x window: fullscreen at 2x as well.
 key "$wid1" F11
 sleep 0.5
-wid1=$(window_of "$small")
+wid1=$(game_window "$small")
 shot "$wid1" full_from1
 convert "$out/full_from1.png" -crop 1280x960+320+60 +repage "$out/full_from1_picture.png"
 d=$(differ full_from1_picture menu2)
@@ -160,5 +145,5 @@ sleep 0.5
 shot "$wid2" back2
 check "F11 again gives back the 1280x960 window ($(size_of back2))" '[ "$(size_of back2)" = 1280x960 ]'
 check "the game still runs" 'kill -0 "$big"'
-[ $fail -eq 0 ] && echo "scaling: all checks passed"
+checks_done
 exit $fail

@@ -1,0 +1,47 @@
+# Sourced by the real-window tests: an X server of their own, the game's window
+# found by process, and checks counted into the closing line.
+
+# xvfb_start OUTDIR WxH [Xvfb options...]: starts Xvfb on a free display that
+# it picks and names itself, so parallel runs never collide, and sets DISPLAY
+# and $xvfb. -noreset keeps it from resetting (and refusing clients) each time
+# its last client leaves.
+xvfb_start() {
+    local out=$1 size=$2
+    shift 2
+    rm -f "$out/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$out/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+    [ -s "$out/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+    export DISPLAY=:$(head -n 1 "$out/display")
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# window_of TITLE PID TENTHS: the visible window of process PID titled TITLE
+# (Qt makes more than one X window with it), empty when none shows within
+# TENTHS tenths of a second.
+window_of() {
+    local w
+    for _ in $(seq "$3"); do
+        for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$2" ] && { echo "$w"; return; }
+        done
+        sleep 0.1
+    done
+}
+
+fail=0
+passed=0
+failed=0
+# check TEXT CONDITION: prints ok or FAIL with TEXT; `checks_done` prints the count.
+check() {
+    if eval "$2"; then
+        echo "ok: $1"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $1"
+        fail=1
+        failed=$((failed + 1))
+    fi
+}
+checks_done() { echo "$passed passed, $failed failed"; }
