@@ -10,9 +10,11 @@ function(fail what)
 endfunction()
 
 # Runs the tool; sets OUT, ERR and RC in the caller.
+# A tool that waits (on a FIFO, say) fails here instead of hanging the test;
+# replaying every level takes longer, above all in a sanitizer build.
+set(TOOL_TIMEOUT 30)
 function(tool)
-  # A tool that waits (on a FIFO, say) fails here instead of hanging the test.
-  execute_process(COMMAND ${TOOL} ${ARGN} TIMEOUT 30 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  execute_process(COMMAND ${TOOL} ${ARGN} TIMEOUT ${TOOL_TIMEOUT} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   set(OUT "${out}" PARENT_SCOPE)
   set(ERR "${err}" PARENT_SCOPE)
   set(RC "${rc}" PARENT_SCOPE)
@@ -280,7 +282,9 @@ list(SORT left)
 expect_equal("nothing else left in the folder" "${left}" "level.bin;other-name.bin")
 
 # ---- verify: every stored solution wins, also played slowly ----
+set(TOOL_TIMEOUT 1200)
 tool(verify --margin 12)
+set(TOOL_TIMEOUT 30)
 expect_ok("verify --margin 12")
 string(REGEX MATCHALL "[^\n]+\n" VERIFY_LINES "${OUT}")
 list(LENGTH VERIFY_LINES VERIFY_COUNT)
