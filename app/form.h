@@ -230,6 +230,10 @@ struct Form1 {
     // it shows after one, and the frame after one may change the picture.
     uint32_t handled = 0;
     uint32_t handled_before_frame = 0;  // its value when the last frame started
+    // The window's own image holds no pixels while play or the editor covers
+    // it (fit_window_image); given back with the logo if it had it.
+    bool window_image_released = false;
+    bool window_logo_released = false;
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
     EditorState editor;       // the designer's map, its file and the question asked about it

@@ -41,6 +41,12 @@ int64_t quiet_frames(const Form1& f);
 // one at their own moments, when advance() is next called.
 int64_t next_wake(const Form1& f);
 
+// Out of the menus, while surfaces laid on the window cover it whole (play
+// with its bars, the editor), its own image of 1.2 MB is let go; as soon as
+// any of it shows again it is unpacked anew, with the menu logo if it had it.
+// Run after every handler and frame.
+void fit_window_image(Form1& f);
+
 void timer2_tick(Form1& f);  // the one-second clock
 void set_game_mode(Form1& f, int16_t mode);
 void play_frame(Form1& f);

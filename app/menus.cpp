@@ -28,11 +28,21 @@ bool is_still(int id) { return id >= S_PWIN && id <= S_ENDK; }
 
 void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
     Surface& still = f.surf[id];
+    constexpr int32_t W = 640, H = 416;
+    // Into a screen as wide as the still, unclipped, it is unpacked in place:
+    // no second megabyte while the screen shows.
+    const bool in_place = still.pixels.empty() && !dst.one_byte && dst.shows < 0 && x == 0 && y >= 0 &&
+                          dst.width == W && int64_t(y) + H <= dst.height && dst.pixels.size() == size_t(W) * dst.height &&
+                          dst.clip_x0 <= 0 && dst.clip_y0 <= y && dst.clip_x1 >= W && dst.clip_y1 >= y + H;
+    if (in_place && stored_picture_rows(still.name, W, H, dst.row(y))) {
+        ++dst.writes;
+        return;
+    }
     const bool unpack = still.pixels.empty();
     Picture p;
     // A picture the program lacks copies as black, as a blank surface would.
     if (unpack && stored_picture(still.name, p)) give_picture(still, std::move(p));
-    op_copy(dst, x, y, 640, 416, still, 0, 0);
+    op_copy(dst, x, y, W, H, still, 0, 0);
     if (unpack) resize(still, 0, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <utility>
 
 #ifdef __linux__
@@ -38,25 +39,46 @@ void forget_pages(const uint8_t* bytes, size_t len) {
 
 // A stored picture: u32 width, u32 height, then its 0xffRRGGBB pixels row by
 // row, deflated (zlib); anything that does not inflate to exactly that size is refused.
+namespace {
+
+// The packed bytes of a picture and its size; false when there is none or it is too large.
+bool packed_picture(const std::string& name, const uint8_t*& bytes, size_t& len, uint32_t& w, uint32_t& h) {
+    if (!pak_find(zorkin_pictures_pak, zorkin_pictures_pak_end - zorkin_pictures_pak, name, &bytes, &len)) return false;
+    if (len < 8) return false;
+    std::memcpy(&w, bytes, 4);
+    std::memcpy(&h, bytes + 4, 4);
+    return w <= 4096 && h <= 4096;
+}
+
+// Inflates the pixels of a packed picture into `to` (w * h of them); false unless it fills them exactly.
+bool inflate_into(const uint8_t* bytes, size_t len, uint32_t* to, size_t count) {
+    uLongf size = count * 4;
+    const bool whole = uncompress(reinterpret_cast<Bytef*>(to), &size, bytes + 8, len - 8) == Z_OK && size == count * 4;
+    forget_pages(bytes, len);
+    return whole;
+}
+
+}  // namespace
+
 bool stored_picture(const std::string& name, Picture& out) {
     const uint8_t* bytes = nullptr;
     size_t len = 0;
-    if (!pak_find(zorkin_pictures_pak, zorkin_pictures_pak_end - zorkin_pictures_pak, name, &bytes, &len)) return false;
-    if (len < 8) return false;
-    uint32_t w, h;
-    std::memcpy(&w, bytes, 4);
-    std::memcpy(&h, bytes + 4, 4);
-    if (w > 4096 || h > 4096) return false;
+    uint32_t w = 0, h = 0;
+    if (!packed_picture(name, bytes, len, w, h)) return false;
     std::vector<uint32_t> pixels(size_t(w) * h);
-    uLongf size = pixels.size() * 4;
-    if (uncompress(reinterpret_cast<Bytef*>(pixels.data()), &size, bytes + 8, len - 8) != Z_OK ||
-        size != pixels.size() * 4)
-        return false;
+    if (!inflate_into(bytes, len, pixels.data(), pixels.size())) return false;
     out.width = static_cast<int32_t>(w);
     out.height = static_cast<int32_t>(h);
     out.pixels = std::move(pixels);
-    forget_pages(bytes, len);
     return true;
+}
+
+bool stored_picture_rows(const std::string& name, int32_t width, int32_t height, uint32_t* rows) {
+    const uint8_t* bytes = nullptr;
+    size_t len = 0;
+    uint32_t w = 0, h = 0;
+    if (!packed_picture(name, bytes, len, w, h) || int64_t(w) != width || int64_t(h) != height) return false;
+    return inflate_into(bytes, len, rows, size_t(w) * h);
 }
 
 bool custom_resource(int number, std::vector<uint8_t>& out) {

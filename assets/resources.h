@@ -8,5 +8,9 @@
 
 // A picture stored with the program, by its surface name; false if none.
 bool stored_picture(const std::string& name, Picture& out);
+// The same unpacked straight into `rows` (width * height pixels, row by row),
+// when the stored picture has exactly that size; false otherwise, with
+// `rows` then holding anything.
+bool stored_picture_rows(const std::string& name, int32_t width, int32_t height, uint32_t* rows);
 // Resource "CUSTOM" number n as bytes; false if there is none.
 bool custom_resource(int number, std::vector<uint8_t>& out);

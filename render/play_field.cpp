@@ -210,14 +210,23 @@ void draw_play_field(Form1& f) {
         Surface& s;
         ~Unclip() { clear_clip(s); }
     } unclip{back};
-    clear(back);
 
+    // The floor tiles lie edge to edge and every one writes its whole square:
+    // only the margins round them and the squares of walls are cleared.
+    const int64_t floor_top = 52 * r0 + int64_t(g.cam_py) + 28, floor_bottom = 52 * (r1 + 1) + int64_t(g.cam_py) + 28;
+    const int64_t floor_left = 64 * c0 + int64_t(g.cam_px), floor_right = 64 * (c1 + 1) + int64_t(g.cam_px);
+    clear_part(back, 0, 0, back.width, floor_top);
+    clear_part(back, 0, floor_bottom, back.width, int64_t(back.height) - floor_bottom);
+    clear_part(back, 0, floor_top, floor_left, floor_bottom - floor_top);
+    clear_part(back, floor_right, floor_top, int64_t(back.width) - floor_right, floor_bottom - floor_top);
     for (int64_t r = r0; r <= r1; ++r)
         for (int64_t c = c0; c <= c1; ++c) {
             const Cell& cell = at(r, c);
-            if (cell.kind == KIND_WALL) continue;
-            blit_copy(back, f.surf[S_GFX_BACK], X(c), px32(int64_t(Y(r)) + 28), 64, 52, 64 * cell.goal,
-                      52 * g.lev_group);
+            if (cell.kind == KIND_WALL)
+                clear_part(back, 64 * c + int64_t(g.cam_px), 52 * r + int64_t(g.cam_py) + 28, 64, 52);
+            else
+                blit_copy(back, f.surf[S_GFX_BACK], X(c), px32(int64_t(Y(r)) + 28), 64, 52, 64 * cell.goal,
+                          52 * g.lev_group);
         }
 
     // Drawing the hero group once, after the last object of the last row not

@@ -31,10 +31,11 @@ bool has_image(const Surface& s) {
     return s.one_byte ? s.grey.size() == n : s.pixels.size() == n;
 }
 
-// The loops every frame runs over most of its pixels, built twice on x86-64:
-// for the 256-bit vector unit where the processor has one, and for any.
+// The loops every frame runs over most of its pixels, built three times on
+// x86-64: for the 512-bit vector unit, for the 256-bit one, and for any; the
+// processor's best is chosen at start-up.
 #if defined(__x86_64__)
-#define WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#define WIDE_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define WIDE_LOOP
 #endif
@@ -52,14 +53,22 @@ WIDE_LOOP void grey_masked_span(uint32_t* d, uint32_t* e, const uint8_t* m, cons
 }
 
 // (source * a + destination * (255 - a)) / 255 for every byte, alpha
-// included (255 stays 255); x / 255 is (x + 1 + (x >> 8)) >> 8 for x up
-// to 255 * 255. Byte lanes in 16 bits let the loop run on vector registers.
-WIDE_LOOP void blend_bytes(uint8_t* d, const uint8_t* s, size_t n, uint16_t a) {
+// included (255 stays 255); x / 255 is (x + 1 + (x >> 8)) >> 8 for x up to
+// 255 * 255. Two bytes share a 16-bit lane, so the loop runs on vector
+// registers without widening or packing.
+using Pair = uint16_t __attribute__((may_alias));
+WIDE_LOOP void blend_pairs(Pair* d, const Pair* s, size_t n, uint16_t a) {
     const uint16_t b = static_cast<uint16_t>(255 - a);
     for (size_t i = 0; i < n; ++i) {
-        const uint16_t x = static_cast<uint16_t>(s[i] * a + d[i] * b);
-        d[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+        const uint16_t lo = static_cast<uint16_t>((s[i] & 0xFF) * a + (d[i] & 0xFF) * b);
+        const uint16_t hi = static_cast<uint16_t>((s[i] >> 8) * a + (d[i] >> 8) * b);
+        const uint16_t t_lo = static_cast<uint16_t>(lo + 1 + (lo >> 8));
+        const uint16_t t_hi = static_cast<uint16_t>(hi + 1 + (hi >> 8));
+        d[i] = static_cast<uint16_t>((t_lo >> 8) | (t_hi & 0xFF00));
     }
+}
+void blend_pixels(uint32_t* d, const uint32_t* s, size_t n, uint16_t a) {
+    blend_pairs(reinterpret_cast<Pair*>(d), reinterpret_cast<const Pair*>(s), 2 * n, a);
 }
 
 // The part [x0, x1) x [y0, y1) of the rectangle that lies in the image and its clip; empty when x0 >= x1 or y0 >= y1.
@@ -79,17 +88,19 @@ void record(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 }  // namespace
 
-void clear(Surface& s) {
+void clear(Surface& s) { clear_part(s, 0, 0, s.width, s.height); }
+
+void clear_part(Surface& s, int64_t x, int64_t y, int64_t w, int64_t h) {
     ++s.writes;
-    const Span c = clipped(s, 0, 0, s.width, s.height);
-    if (s.one_byte) {
-        for (int64_t y = c.y0; y < c.y1; ++y)
-            std::fill(s.grey.begin() + y * s.width + c.x0, s.grey.begin() + y * s.width + c.x1, grey_of(s.back_colour));
-        return;
+    const Span c = clipped(s, x, y, w, h);
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+    for (int64_t row = c.y0; row < c.y1; ++row) {
+        if (s.one_byte)
+            std::fill_n(s.grey.begin() + row * s.width + c.x0, c.x1 - c.x0, grey_of(s.back_colour));
+        else
+            fill_span(s.row(static_cast<int32_t>(row)) + c.x0, s.row(static_cast<int32_t>(row)) + c.x1,
+                      to_pixel(s.back_colour));
     }
-    for (int64_t y = c.y0; y < c.y1; ++y)
-        fill_span(s.row(static_cast<int32_t>(y)) + c.x0, s.row(static_cast<int32_t>(y)) + c.x1,
-                  to_pixel(s.back_colour));
 }
 
 void present(Surface& s) { present_part(s, 0, 0, s.width, s.height); }
@@ -317,15 +328,13 @@ struct BlendOp {
     const uint32_t* s;
     uint32_t a;
     void span(uint32_t* d, uint32_t* e, size_t at) const {
-        blend_bytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s + at), size_t(e - d) * 4,
-                    static_cast<uint16_t>(a));
+        blend_pixels(d, s + at, size_t(e - d), static_cast<uint16_t>(a));
     }
     void black(uint32_t* d, uint32_t* e) const {
         static const std::vector<uint32_t> black_row(256, 0xFF000000u);
         while (d < e) {
             const size_t n = std::min<size_t>(size_t(e - d), black_row.size());
-            blend_bytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(black_row.data()), n * 4,
-                        static_cast<uint16_t>(a));
+            blend_pixels(d, black_row.data(), n, static_cast<uint16_t>(a));
             d += n;
         }
     }

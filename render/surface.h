@@ -75,6 +75,8 @@ constexpr int CURSOR_CROSSHAIR = 2;  // the editor view
 // Surface operations.
 void make_surface(Surface& s, const char* name, int32_t width, int32_t height, uint32_t back_colour);
 void clear(Surface& s);
+// Only the rectangle (x, y, w, h) of what clear() would fill; 64-bit, as a far camera may put it.
+void clear_part(Surface& s, int64_t x, int64_t y, int64_t w, int64_t h);
 void present(Surface& s);                                                      // the whole image changed
 void present_part(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h);  // only this part did
 // The part of recent presents a window must repaint after it showed serial

@@ -212,6 +212,36 @@ TEST(Blend, ConstantOpacity) {
     }
 }
 
+// The fade's blend at every opacity for every pair of byte values, each
+// channel the rounded-down (s * a + d * (255 - a)) / 255; an odd width
+// reaches the end of a row the vector loop leaves over.
+TEST(Blend, EveryOpacityAndByteExact) {
+    constexpr int32_t W = 259, H = 256;
+    Surface src, before;
+    make_surface(src, "src", W, H, 0);
+    make_surface(before, "before", W, H, 0);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            const uint32_t s = x % 256, d = uint32_t(y);
+            write_pixel(src, x, y, s | (d << 8) | ((255 - s) << 16));
+            write_pixel(before, x, y, d | (s << 8) | ((s ^ d) << 16));
+        }
+    for (int a = 0; a < 256; ++a) {
+        Surface dst = before;
+        blend_constant(dst, src, 0, 0, W, H, a);
+        int wrong = 0, first_x = -1, first_y = -1;
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const uint32_t got = dst.row(y)[x], s = src.row(y)[x], d = before.row(y)[x];
+                uint32_t want = 0xFF000000u;
+                for (int shift : {0, 8, 16})
+                    want |= ((((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a)) / 255) << shift;
+                if (got != want && wrong++ == 0) first_x = x, first_y = y;
+            }
+        ASSERT_EQ(wrong, 0) << "opacity " << a << ", first at " << first_x << "," << first_y;
+    }
+}
+
 TEST(Pixels, ColourValuesAreBlueGreenRed) {
     Surface s = solid(3, 2, BG);
     write_pixel(s, 2, 1, 0x00332211);

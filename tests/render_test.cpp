@@ -327,6 +327,38 @@ TEST(PlayField, HeroStandsBetweenTheBeamsOfHisRow) {
     EXPECT_EQ(t.px(470, 150), beam_colour(0, 150 - 104));  // column 9
 }
 
+// Only the walls' squares and the margins round the floor are cleared: a
+// view drawn over any old picture is the one drawn over a black one, whole
+// and after the hero moved.
+TEST(PlayField, EveryPixelDrawnOverAnyOldPicture) {
+    for (auto [cam_px, cam_py] : {std::pair{-64, -52}, {-37, -11}, {21, 40}}) {
+        Field t;
+        paint(t.f, S_GFX_WALL, S_MASK_WALL, [](int32_t, int32_t) { return sprite_colour(S_GFX_WALL, 0); },
+              [](int32_t, int32_t y) { return y < 28; });
+        for (int r = 1; r <= 3; ++r) t.cell(r, 4).kind = KIND_WALL;
+        t.cell(5, 2).kind = t.cell(5, 3).kind = KIND_WALL;
+        t.g.cam_px = cam_px;
+        t.g.cam_py = cam_py;
+        t.put_hero(2, 2);
+        for (int step = 0; step < 2; ++step) {
+            if (step == 1) t.put_hero(2, 3);
+            const bool whole = step == 0;
+            Field fresh;
+            fresh.g = t.g;
+            fresh.f.surf[S_GFX_WALL] = t.f.surf[S_GFX_WALL];
+            fresh.f.surf[S_MASK_WALL] = t.f.surf[S_MASK_WALL];
+            fresh.draw();
+            if (whole) fill_colour(t.back, 0x00123456);
+            else t.f.view.valid = true;  // only the hero's squares are drawn again
+            draw_play_field(t.f);
+            for (int32_t y = 0; y < 416; ++y)
+                for (int32_t x = 0; x < 640; ++x)
+                    ASSERT_EQ(t.px(x, y), fresh.px(x, y)) << "camera " << cam_px << "," << cam_py << " step " << step
+                                                          << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST(PlayField, WindowOfRowsAndColumns) {
     struct Case {
         int32_t cam_x, cam_y;

@@ -242,3 +242,25 @@ TEST(Wake, SleepingUntilTheWakePlaysExactlyAsWakingEveryFrame) {
         EXPECT_LT(wakes, every.f.frame_count) << "the sleeper woke for every frame";
     }
 }
+
+// Play with its bars covers the window whole: its own image is let go then,
+// and the pause menu shows it again exactly as it was, logo and all.
+TEST(Wake, WindowImageLetGoWhilePlayCoversIt) {
+    Sim sim;
+    sim.run_to(6100);
+    ASSERT_TRUE(sim.run_frames(1));
+    ASSERT_TRUE(menu_logo_current(sim.f));
+    const std::vector<uint32_t> menu_image = sim.f.surf[S_FORM].pixels;
+    start_level(sim, 0);
+    EXPECT_TRUE(sim.f.surf[S_FORM].pixels.empty()) << "the window's image was kept under the play view";
+    const uint32_t presented = sim.f.surf[S_FORM].presented;
+    sim.key(VK_ESCAPE, true);
+    sim.run_for(100);
+    sim.key(VK_ESCAPE, false);
+    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+    EXPECT_EQ(sim.f.surf[S_FORM].pixels, menu_image);
+    EXPECT_GT(sim.f.surf[S_FORM].presented, presented) << "the window was not painted again";
+    sim.click(C_LABEL25);  // "Pokračovat"
+    ASSERT_TRUE(sim.run_frames(2));
+    EXPECT_TRUE(sim.f.surf[S_FORM].pixels.empty());
+}

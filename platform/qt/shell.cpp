@@ -517,6 +517,7 @@ void Shell::closeEvent(QCloseEvent* e) {
 void Shell::catch_up() { advance(form, now_ms()); }
 
 void Shell::after_event() {
+    fit_window_image(form);
     sync();
     show_boxes();
     if (form.io.ended) {
