@@ -190,7 +190,7 @@ TEST(Wake, EveryFrameOfTheEndFadeAndOfAnEventWakes) {
 // input event, advance to that moment, then apply the event. The same play
 // woken for every frame gives the same game, frame for frame.
 TEST(Wake, SleepingUntilTheWakePlaysExactlyAsWakingEveryFrame) {
-    for (int level : {3, 6, 7}) {
+    for (int level : {5, 6, 7}) {
         SCOPED_TRACE("level " + std::to_string(level));
         // Arrow presses and releases at random moments over 20 s, from a fixed seed.
         std::mt19937 random(1234 + level);
