@@ -14,12 +14,7 @@ rm -f "$out"/*.png
 
 . "$(dirname "$0")/xvfb_lib.sh"
 pid=
-xvfb=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+ends_with_test pid
 xvfb_start "$out" 1024x768
 
 shot() { import -window root "$out/$1.png"; }

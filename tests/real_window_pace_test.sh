@@ -11,12 +11,7 @@ mkdir -p "$out"
 
 . "$(dirname "$0")/xvfb_lib.sh"
 game_pid=
-xvfb=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+ends_with_test game_pid
 # No auto-repeat within the holds: every press is one press, as the log counts them.
 xvfb_start "$out" 1024x768 -ardelay 10000
 

@@ -9,12 +9,7 @@ mkdir -p "$out"
 
 . "$(dirname "$0")/xvfb_lib.sh"
 game_pid=
-xvfb=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+ends_with_test game_pid
 xvfb_start "$out" 1024x768
 
 "$game" >"$out/game.log" 2>&1 &

@@ -10,13 +10,8 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 . "$(dirname "$0")/xvfb_lib.sh"
-big= small= xvfb=
-cleanup() {
-    [ -n "$big" ] && kill "$big" 2>/dev/null || true
-    [ -n "$small" ] && kill "$small" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+big= small=
+ends_with_test big small
 xvfb_start "$out" 1920x1080
 
 # The game window of process $1; the test cannot go on without it.

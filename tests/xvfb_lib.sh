@@ -1,5 +1,24 @@
-# Sourced by the real-window tests: an X server of their own, the game's window
-# found by process, and checks counted into the closing line.
+# Sourced by the real-window tests: an X server of their own, ended with the
+# test together with the test's processes and files, the game's window found by
+# process, and checks counted into the closing line.
+
+xvfb=
+exit_pid_vars=()
+exit_files=()
+# ends_with_test NAME...: the processes whose ids these variables hold when the
+# test exits are ended then (an empty variable is skipped).
+ends_with_test() { exit_pid_vars+=("$@"); }
+# removed_with_test FILE...: files the test leaves that must not outlive it.
+removed_with_test() { exit_files+=("$@"); }
+xvfb_cleanup() {
+    local v
+    for v in "${exit_pid_vars[@]}"; do
+        [ -n "${!v:-}" ] && kill "${!v}" 2>/dev/null || true
+    done
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    [ ${#exit_files[@]} -eq 0 ] || rm -f "${exit_files[@]}"
+}
+trap xvfb_cleanup EXIT
 
 # xvfb_start OUTDIR WxH [Xvfb options...]: starts Xvfb on a free display that
 # it picks and names itself, so parallel runs never collide, and sets DISPLAY
