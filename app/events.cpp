@@ -26,7 +26,7 @@ void guarded(Form1& f, Fn fn) {
 void check_password(Form1& f) {
     GameState& g = f.g;
     for (int i = 0; i < LEVEL_COUNT; ++i) {
-        std::string typed = f.ctl[C_TEXT3].text;
+        std::string typed = f.ctl[C_PASSWORD].text;
         std::transform(typed.begin(), typed.end(), typed.begin(),
                        [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
         if (typed == g.passwords.at(i)) {
@@ -37,7 +37,7 @@ void check_password(Form1& f) {
             hide(f.surf[S_MENU2]);
         }
     }
-    f.ctl[C_TEXT3].text = "HESLO";
+    f.ctl[C_PASSWORD].text = "HESLO";
     hide(f.surf[S_MENU_HESLO]);
 }
 
@@ -45,28 +45,28 @@ void menu_click(Form1& f, int control) {
     GameState& g = f.g;
     Surface* s = f.surf;
     switch (control) {
-        case C_LABEL4: show(s[S_MENU2]); hide(s[S_MENU0]); break;
-        case C_LABEL8:
+        case C_START_GAME: show(s[S_MENU2]); hide(s[S_MENU0]); break;
+        case C_CREDITS:
             open_screen(f);
             copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);
             present(s[S_NACITAM]);
             g.credits_open = -1;
             break;
-        case C_LABEL9: show(s[S_MENU3]); hide(s[S_MENU0]); break;
-        case C_LABEL10: show(s[S_MENU1]); hide(s[S_MENU0]); break;
-        case C_LABEL5: enter_editor(f); break;
-        case C_LABEL16: show(s[S_MENU0]); hide(s[S_MENU1]); break;
-        case C_LABEL15: end_program(f);
-        case C_LABEL18:
+        case C_HELP: show(s[S_MENU3]); hide(s[S_MENU0]); break;
+        case C_QUIT: show(s[S_MENU1]); hide(s[S_MENU0]); break;
+        case C_EDITOR: enter_editor(f); break;
+        case C_QUIT_NO: show(s[S_MENU0]); hide(s[S_MENU1]); break;
+        case C_QUIT_YES: end_program(f);
+        case C_NEW_GAME:
             g.lev_no = 0;
             load_level(f, "", 0);
             hide(s[S_MENU2]);
             start_slideshow(f, SHOW_STORY);
             break;
-        case C_LABEL17: show(s[S_MENU_HESLO]); break;
-        case C_LABEL12: show(s[S_MENU0]); hide(s[S_MENU2]); break;
-        case C_LABEL13: show(s[S_MENU0]); hide(s[S_MENU3]); break;
-        case C_LABEL25:
+        case C_ENTER_PASSWORD: show(s[S_MENU_HESLO]); break;
+        case C_START_BACK: show(s[S_MENU0]); hide(s[S_MENU2]); break;
+        case C_HELP_BACK: show(s[S_MENU0]); hide(s[S_MENU3]); break;
+        case C_RESUME:
             hide(s[S_MENU_PAUSE]);
             timer_enable(f, f.timer1, true);
             timer_enable(f, f.timer2, true);
@@ -75,13 +75,13 @@ void menu_click(Form1& f, int control) {
             show(s[S_LISTA_H]);
             g.clock_on = -1;
             break;
-        case C_LABEL14:
+        case C_NEXT_LEVEL:
             g.lev_no = static_cast<int16_t>(g.lev_no + 1);
             load_level(f, "", g.lev_no);
             set_game_mode(f, MODE_PLAY);
             hide(s[S_MENU_PAUSE]);
             break;
-        case C_LABEL27:
+        case C_PLAY_AGAIN:
             if (f.editor.test_run) {
                 replay_test_run(f);
                 break;
@@ -90,8 +90,8 @@ void menu_click(Form1& f, int control) {
             load_level(f, "", g.lev_no);
             set_game_mode(f, MODE_PLAY);
             break;
-        case C_LABEL28: show(s[S_MENU_HESLO]); break;
-        case C_LABEL26:
+        case C_PAUSE_PASSWORD: show(s[S_MENU_HESLO]); break;
+        case C_LEAVE_PLAY:
             if (f.editor.test_run) {
                 end_test_run(f);
                 break;
@@ -101,8 +101,8 @@ void menu_click(Form1& f, int control) {
             timer_enable(f, f.timer2, false);
             set_game_mode(f, MODE_MENU);
             break;
-        case C_LABEL31: check_password(f); break;
-        case C_LABEL29: hide(s[S_MENU_HESLO]); break;
+        case C_PASSWORD_OK: check_password(f); break;
+        case C_PASSWORD_BACK: hide(s[S_MENU_HESLO]); break;
         default: editor_click(f, control); break;
     }
 }
@@ -191,7 +191,7 @@ void on_scroll(Form1& f, int control, int value) {
     if (control < 0 || control >= CONTROL_COUNT) return;
     Control& c = f.ctl[control];
     c.value = std::clamp(value, c.minimum, std::max(c.minimum, c.maximum));
-    if (control == C_HSCROLL1) guarded(f, [&] { editor_bar_moved(f); });
+    if (control == C_DIR_BAR) guarded(f, [&] { editor_bar_moved(f); });
 }
 
 void on_list_pick(Form1& f, int control, int row, bool open) {

@@ -289,7 +289,7 @@ void timer2_tick(Form1& f) {
     GameState& g = f.g;
     g.fps = g.frames;
     g.frames = 0;
-    set_text(f.ctl[C_LABEL1], std::to_string(g.fps));
+    set_text(f.ctl[C_FPS], std::to_string(g.fps));
     if (g.clock_on == -1) g.play_secs = g.play_secs + 1;
     if (g.end_wait == -1) {
         int16_t before = g.end_wait_secs;
@@ -299,10 +299,10 @@ void timer2_tick(Form1& f) {
         } else if (before == 4) {
             hide(f.surf[S_MENU0]);
             show(f.surf[S_MENU_PAUSE]);
-            set_visible(f.ctl[C_LABEL25], false);
+            set_visible(f.ctl[C_RESUME], false);
             hide(f.surf[S_LISTA_H]);
             hide(f.surf[S_LISTA_D]);
-            if (g.player_dead == 0) set_visible(f.ctl[C_LABEL14], true);
+            if (g.player_dead == 0) set_visible(f.ctl[C_NEXT_LEVEL], true);
             g.end_wait = 0;
             g.end_wait_secs = 0;
             hide(f.surf[S_BACK]);
@@ -342,7 +342,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         hide(f.surf[S_EDIT_TOOL]);
         hide_menus();
         show(f.surf[S_MENU0]);
-        for (int c = C_LABEL20; c <= C_LABEL24; ++c) set_visible(f.ctl[c], false);
+        for (int c = C_OUTCOME0; c <= C_OUTCOME4; ++c) set_visible(f.ctl[c], false);
     } else if (mode == MODE_PLAY) {
         start_fresh(g);
         g.clock_on = -1;
@@ -350,8 +350,8 @@ void set_game_mode(Form1& f, int16_t mode) {
         g.steps = 0;
         timer_enable(f, f.timer1, true);
         timer_enable(f, f.timer2, true);
-        set_visible(f.ctl[C_LABEL14], false);
-        set_visible(f.ctl[C_LABEL25], true);
+        set_visible(f.ctl[C_NEXT_LEVEL], false);
+        set_visible(f.ctl[C_RESUME], true);
         hide(f.surf[S_EDIT_TOOL]);
         set_cursor(f.surf[S_BACK], CURSOR_PLAY);
         move(f.surf[S_BACK], 0, 32);

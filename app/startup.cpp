@@ -121,67 +121,67 @@ void create_surfaces(Form1& f) {
 }
 
 void create_controls(Form1& f) {
-    item(f, C_LABEL4, "Label4", S_MENU0, 56, 32, "Start hry");
-    item(f, C_LABEL8, "Label8", S_MENU0, 56, 72, "Credits");
-    item(f, C_LABEL9, "Label9", S_MENU0, 56, 112, "Pomoc");
-    item(f, C_LABEL10, "Label10", S_MENU0, 56, 152, "Konec");
-    item(f, C_LABEL5, "Label5", S_MENU0, 16, 16, "Editor");
-    f.ctl[C_LABEL5].width = 33;
-    f.ctl[C_LABEL5].visible = false;
-    item(f, C_LABEL16, "Label16", S_MENU1, 56, 32, "Ne");
-    item(f, C_LABEL15, "Label15", S_MENU1, 56, 56, "Ano");
-    item(f, C_LABEL18, "Label18", S_MENU2, 56, 56, "Nová hra");
-    item(f, C_LABEL17, "Label17", S_MENU2, 56, 80, "Vložit heslo");
-    item(f, C_LABEL12, "Label12", S_MENU2, 56, 152, "Zpět");
-    item(f, C_LABEL19, "Label19", S_MENU3, 8, 8, HELP_TEXT);
+    item(f, C_START_GAME, "Label4", S_MENU0, 56, 32, "Start hry");
+    item(f, C_CREDITS, "Label8", S_MENU0, 56, 72, "Credits");
+    item(f, C_HELP, "Label9", S_MENU0, 56, 112, "Pomoc");
+    item(f, C_QUIT, "Label10", S_MENU0, 56, 152, "Konec");
+    item(f, C_EDITOR, "Label5", S_MENU0, 16, 16, "Editor");
+    f.ctl[C_EDITOR].width = 33;
+    f.ctl[C_EDITOR].visible = false;
+    item(f, C_QUIT_NO, "Label16", S_MENU1, 56, 32, "Ne");
+    item(f, C_QUIT_YES, "Label15", S_MENU1, 56, 56, "Ano");
+    item(f, C_NEW_GAME, "Label18", S_MENU2, 56, 56, "Nová hra");
+    item(f, C_ENTER_PASSWORD, "Label17", S_MENU2, 56, 80, "Vložit heslo");
+    item(f, C_START_BACK, "Label12", S_MENU2, 56, 152, "Zpět");
+    item(f, C_HELP_TEXT, "Label19", S_MENU3, 8, 8, HELP_TEXT);
     // The whole help text shows: the label reaches down to just above "Zpět"
     // and the window picks a font size at which every word fits.
-    f.ctl[C_LABEL19].width = 233;
-    f.ctl[C_LABEL19].height = 140;
-    f.ctl[C_LABEL19].shrink_to_fit = true;
-    item(f, C_LABEL13, "Label13", S_MENU3, 56, 152, "Zpět");
-    item(f, C_LABEL25, "Label25", S_MENU_PAUSE, 56, 32, "Pokračovat");
-    item(f, C_LABEL14, "Label14", S_MENU_PAUSE, 56, 32, "Pokračovat");
-    item(f, C_LABEL27, "Label27", S_MENU_PAUSE, 56, 56, "Hrát znovu");
-    item(f, C_LABEL28, "Label28", S_MENU_PAUSE, 56, 80, "Vložit heslo");
-    item(f, C_LABEL26, "Label26", S_MENU_PAUSE, 56, 152, TEXT_BACK_TO_MENU);
-    Control& pw = control(f, C_TEXT3, "Text3", CK_TEXT_BOX, S_MENU_HESLO, 56, 40, 137, 31, "HESLO");
+    f.ctl[C_HELP_TEXT].width = 233;
+    f.ctl[C_HELP_TEXT].height = 140;
+    f.ctl[C_HELP_TEXT].shrink_to_fit = true;
+    item(f, C_HELP_BACK, "Label13", S_MENU3, 56, 152, "Zpět");
+    item(f, C_RESUME, "Label25", S_MENU_PAUSE, 56, 32, "Pokračovat");
+    item(f, C_NEXT_LEVEL, "Label14", S_MENU_PAUSE, 56, 32, "Pokračovat");
+    item(f, C_PLAY_AGAIN, "Label27", S_MENU_PAUSE, 56, 56, "Hrát znovu");
+    item(f, C_PAUSE_PASSWORD, "Label28", S_MENU_PAUSE, 56, 80, "Vložit heslo");
+    item(f, C_LEAVE_PLAY, "Label26", S_MENU_PAUSE, 56, 152, TEXT_BACK_TO_MENU);
+    Control& pw = control(f, C_PASSWORD, "Text3", CK_TEXT_BOX, S_MENU_HESLO, 56, 40, 137, 31, "HESLO");
     pw.max_length = 5;
     pw.centred = true;
     pw.back_transparent = false;
     pw.back_colour = rgb(64, 64, 64);
     pw.fore_colour = ORANGE;
     pw.font_pt = 13.5f;
-    item(f, C_LABEL31, "Label31", S_MENU_HESLO, 56, 128, "Potvrdit heslo");
-    item(f, C_LABEL29, "Label29", S_MENU_HESLO, 56, 152, "Zpět");
+    item(f, C_PASSWORD_OK, "Label31", S_MENU_HESLO, 56, 128, "Potvrdit heslo");
+    item(f, C_PASSWORD_BACK, "Label29", S_MENU_HESLO, 56, 152, "Zpět");
 
-    Control& fps = control(f, C_LABEL1, "Label1", CK_LABEL, S_LISTA_D, 8, 8, 57, 17, "");
+    Control& fps = control(f, C_FPS, "Label1", CK_LABEL, S_LISTA_D, 8, 8, 57, 17, "");
     fps.fore_colour = 0xE0E0E0;
     for (int i = 0; i < 5; ++i) {
         static const char* names[] = {"Label20", "Label21", "Label22", "Label23", "Label24"};
-        control(f, C_LABEL20 + i, names[i], CK_LABEL, S_STS, 0, 0, 0, 0, "").visible = false;
+        control(f, C_OUTCOME0 + i, names[i], CK_LABEL, S_STS, 0, 0, 0, 0, "").visible = false;
     }
 
-    control(f, C_COMMAND1, "Command1", CK_BUTTON, S_EDIT_TOOL, 8, 8, 57, 25, "Nový");
-    control(f, C_COMMAND2, "Command2", CK_BUTTON, S_EDIT_TOOL, 72, 8, 57, 25, "Otevřít");
-    control(f, C_COMMAND3, "Command3", CK_BUTTON, S_EDIT_TOOL, 136, 8, 57, 25, "Uložit");
-    control(f, C_COMMAND4, "Command4", CK_BUTTON, S_EDIT_TOOL, 200, 8, 57, 25, "Spustit");
-    control(f, C_COMMAND5, "Command5", CK_BUTTON, S_EDIT_TOOL, 576, 8, 57, 25, "Konec");
+    control(f, C_MAP_NEW, "Command1", CK_BUTTON, S_EDIT_TOOL, 8, 8, 57, 25, "Nový");
+    control(f, C_MAP_OPEN, "Command2", CK_BUTTON, S_EDIT_TOOL, 72, 8, 57, 25, "Otevřít");
+    control(f, C_MAP_SAVE, "Command3", CK_BUTTON, S_EDIT_TOOL, 136, 8, 57, 25, "Uložit");
+    control(f, C_MAP_RUN, "Command4", CK_BUTTON, S_EDIT_TOOL, 200, 8, 57, 25, "Spustit");
+    control(f, C_EDITOR_QUIT, "Command5", CK_BUTTON, S_EDIT_TOOL, 576, 8, 57, 25, "Konec");
     control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 36, 25, 25, "").icon = 0;
     static const char* boxes[] = {"btn_box(0)", "btn_box(1)", "btn_box(2)", "btn_box(3)",
                                   "btn_box(4)", "btn_box(5)", "btn_box(7)"};
     for (int i = 0; i < 7; ++i) control(f, C_BTN_BOX0 + i, boxes[i], CK_TOOL_BUTTON, S_EDIT_TOOL, 40 + 32 * i, 36, 25, 25, "").icon = i + 1;
-    Control& dir_label = control(f, C_LABEL3, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 28, 33, 17, "směr");
+    Control& dir_label = control(f, C_DIR_CAPTION, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 28, 33, 17, "směr");
     dir_label.fore_colour = COLOUR_WHITE;
     Control& dir_value = control(f, C_LABEL_DIR, "dir_value", CK_LABEL, S_EDIT_TOOL, 297, 28, 28, 17, "");
     dir_value.fore_colour = COLOUR_WHITE;
-    Control& bar = control(f, C_HSCROLL1, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 46, 57, 14, "");
+    Control& bar = control(f, C_DIR_BAR, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 46, 57, 14, "");
     bar.minimum = 1;
     bar.maximum = 4;
     bar.value = 1;
     bar.enabled = false;
     // The size boxes sit right of the direction bar's picture.
-    Control& size_label = control(f, C_LABEL2, "Label2", CK_LABEL, S_EDIT_TOOL, 376, 8, 105, 17, "rozměry mapy");
+    Control& size_label = control(f, C_SIZE_CAPTION, "Label2", CK_LABEL, S_EDIT_TOOL, 376, 8, 105, 17, "rozměry mapy");
     size_label.fore_colour = COLOUR_WHITE;
     size_label.back_transparent = false;
     size_label.back_colour = COLOUR_BLACK;
@@ -194,24 +194,24 @@ void create_controls(Form1& f) {
         box.back_colour = COLOUR_WHITE;
     }
 
-    Control& st = control(f, C_LABEL7, "Label7", CK_LABEL, S_SAVEMP, 8, 8, 129, 25, "Uložit..");
+    Control& st = control(f, C_SAVE_TITLE, "Label7", CK_LABEL, S_SAVEMP, 8, 8, 129, 25, "Uložit..");
     st.bold = true;
     st.font_pt = 8.25f;
-    Control& t1 = control(f, C_TEXT1, "Text1", CK_TEXT_BOX, S_SAVEMP, 8, 32, 145, 19, "level000");
+    Control& t1 = control(f, C_SAVE_NAME, "Text1", CK_TEXT_BOX, S_SAVEMP, 8, 32, 145, 19, "level000");
     t1.back_transparent = false;
     t1.back_colour = NAME_BOX_GREY;
-    control(f, C_COMMAND6, "Command6", CK_BUTTON, S_SAVEMP, 8, 72, 65, 25, "Uložit");
-    control(f, C_COMMAND7, "Command7", CK_BUTTON, S_SAVEMP, 88, 72, 65, 25, "Zrušit");
-    Control& ot = control(f, C_LABEL11, "Label11", CK_LABEL, S_OPENMAP, 8, 8, 129, 25, "Otevřit..");
+    control(f, C_SAVE_OK, "Command6", CK_BUTTON, S_SAVEMP, 8, 72, 65, 25, "Uložit");
+    control(f, C_SAVE_CANCEL, "Command7", CK_BUTTON, S_SAVEMP, 88, 72, 65, 25, "Zrušit");
+    Control& ot = control(f, C_OPEN_TITLE, "Label11", CK_LABEL, S_OPENMAP, 8, 8, 129, 25, "Otevřit..");
     ot.bold = true;
     ot.font_pt = 8.25f;
     Control& list = control(f, C_LIST_MAPS, "maps", CK_LIST_BOX, S_OPENMAP, 8, 32, 145, 160, "");
     list.value = -1;
-    Control& t2 = control(f, C_TEXT2, "Text2", CK_TEXT_BOX, S_OPENMAP, 8, 200, 145, 19, "tmp_map");
+    Control& t2 = control(f, C_OPEN_NAME, "Text2", CK_TEXT_BOX, S_OPENMAP, 8, 200, 145, 19, "tmp_map");
     t2.back_transparent = false;
     t2.back_colour = NAME_BOX_GREY;
-    control(f, C_COMMAND9, "Command9", CK_BUTTON, S_OPENMAP, 8, 240, 65, 25, "Otevřít");
-    control(f, C_COMMAND8, "Command8", CK_BUTTON, S_OPENMAP, 88, 240, 65, 25, "Zrušit");
+    control(f, C_OPEN_OK, "Command9", CK_BUTTON, S_OPENMAP, 8, 240, 65, 25, "Otevřít");
+    control(f, C_OPEN_CANCEL, "Command8", CK_BUTTON, S_OPENMAP, 88, 240, 65, 25, "Zrušit");
 
     Control& ask = control(f, C_LABEL_ASK, "ask", CK_LABEL, S_ASKSAVE, 8, 8, 211, 25, "Uložit změny?");
     ask.bold = true;

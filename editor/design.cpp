@@ -107,7 +107,7 @@ void put_design_away(Form1& f, const DesignedMap& d) {
 
 void mark_test_run(Form1& f, bool on) {
     f.editor.test_run = on;
-    f.ctl[C_LABEL26].text = on ? TEXT_BACK_TO_EDITOR : TEXT_BACK_TO_MENU;
+    f.ctl[C_LEAVE_PLAY].text = on ? TEXT_BACK_TO_EDITOR : TEXT_BACK_TO_MENU;
 }
 
 void enter_editor(Form1& f) {

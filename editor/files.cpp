@@ -18,14 +18,14 @@ constexpr int VK_E = 0x45;
 }  // namespace
 
 void save_command(Form1& f) {
-    if (!save_level(f, f.ctl[C_TEXT1].text)) return;
+    if (!save_level(f, f.ctl[C_SAVE_NAME].text)) return;
     hide(f.surf[S_SAVEMP]);
-    mark_saved(f, f.ctl[C_TEXT1].text);
+    mark_saved(f, f.ctl[C_SAVE_NAME].text);
     saved_from_dialog(f);
 }
 
 void open_command(Form1& f) {
-    const std::string& name = f.ctl[C_TEXT2].text;
+    const std::string& name = f.ctl[C_OPEN_NAME].text;
     // An empty name would ask for a built-in level that does not exist and
     // clear the map being edited; the designer is asked for a name instead.
     if (name.empty()) {
@@ -35,7 +35,7 @@ void open_command(Form1& f) {
     if (!load_level(f, name, -1)) return;
     hide(f.surf[S_OPENMAP]);
     // A later save goes back to the file the map came from.
-    f.ctl[C_TEXT1].text = name;
+    f.ctl[C_SAVE_NAME].text = name;
     mark_saved(f, name);
 }
 

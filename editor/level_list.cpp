@@ -58,7 +58,7 @@ std::vector<std::string> list_levels(const Form1& f) {
 void show_open_dialog(Form1& f) {
     Control& list = f.ctl[C_LIST_MAPS];
     list.items = list_levels(f);
-    const auto typed = std::find(list.items.begin(), list.items.end(), f.ctl[C_TEXT2].text);
+    const auto typed = std::find(list.items.begin(), list.items.end(), f.ctl[C_OPEN_NAME].text);
     list.value = typed == list.items.end() ? -1 : static_cast<int32_t>(typed - list.items.begin());
     show(f.surf[S_OPENMAP]);
 }

@@ -61,7 +61,7 @@ void choose_tool(Form1& f, int control) {
         if (b.control != control) continue;
         f.g.tool = b.tool;
         for (const ToolButton& other : TOOL_BUTTONS) f.ctl[other.control].checked = other.control == control;
-        Control& bar = f.ctl[C_HSCROLL1];
+        Control& bar = f.ctl[C_DIR_BAR];
         if (b.bar == ToolButton::BAR_ON) {
             bar.enabled = true;
             bar.maximum = b.bar_max;
@@ -86,7 +86,7 @@ void draw_tool_marks(Form1& f) {
     present(strip);
 
     // The picture: what a click in the view places now.
-    const Control& bar = f.ctl[C_HSCROLL1];
+    const Control& bar = f.ctl[C_DIR_BAR];
     const bool directed = g.tool == KIND_FLOOR || g.tool == KIND_STONE || g.tool == KIND_LASER || g.tool == KIND_MIRROR;
     Surface& pic = f.surf[S_DIR_PIC];
     clear(pic);
@@ -136,18 +136,18 @@ void size_box_lost_focus(Form1& f, int control) {
 
 void editor_click(Form1& f, int control) {
     switch (control) {
-        case C_COMMAND1: ask_to_save(f, ACT_NEW); break;
-        case C_COMMAND2: ask_to_save(f, ACT_OPEN); break;
-        case C_COMMAND3: show(f.surf[S_SAVEMP]); break;
-        case C_COMMAND4: test_run(f); break;
-        case C_COMMAND5: ask_to_save(f, ACT_LEAVE); break;
-        case C_COMMAND6: save_command(f); break;
-        case C_COMMAND7:
+        case C_MAP_NEW: ask_to_save(f, ACT_NEW); break;
+        case C_MAP_OPEN: ask_to_save(f, ACT_OPEN); break;
+        case C_MAP_SAVE: show(f.surf[S_SAVEMP]); break;
+        case C_MAP_RUN: test_run(f); break;
+        case C_EDITOR_QUIT: ask_to_save(f, ACT_LEAVE); break;
+        case C_SAVE_OK: save_command(f); break;
+        case C_SAVE_CANCEL:
             hide(f.surf[S_SAVEMP]);
             f.editor.pending = ACT_NONE;  // a command waiting for this save is dropped with it
             break;
-        case C_COMMAND8: hide(f.surf[S_OPENMAP]); break;
-        case C_COMMAND9: open_command(f); break;
+        case C_OPEN_CANCEL: hide(f.surf[S_OPENMAP]); break;
+        case C_OPEN_OK: open_command(f); break;
         case C_ASK_SAVE:
         case C_ASK_DISCARD:
         case C_ASK_CANCEL: answer_question(f, control); break;
@@ -161,8 +161,8 @@ void editor_lost_focus(Form1& f, int control) {
 
 void editor_enter_key(Form1& f, int control) {
     if (control == C_LEV_WI || control == C_LEV_HE) size_box_lost_focus(f, control);
-    if (control == C_TEXT1) save_command(f);
-    if (control == C_TEXT2) open_command(f);
+    if (control == C_SAVE_NAME) save_command(f);
+    if (control == C_OPEN_NAME) open_command(f);
 }
 
 void editor_bar_moved(Form1& f) { draw_tool_marks(f); }
@@ -171,6 +171,6 @@ void editor_list_pick(Form1& f, int control, int row, bool open) {
     Control& list = f.ctl[control];
     if (control != C_LIST_MAPS || row < 0 || row >= static_cast<int>(list.items.size())) return;
     list.value = row;
-    f.ctl[C_TEXT2].text = list.items[row];
+    f.ctl[C_OPEN_NAME].text = list.items[row];
     if (open) open_command(f);
 }

@@ -137,7 +137,7 @@ void editor_mouse_down(Form1& f) {
     Cell& cell = g.map.at(row, column);
     const bool directed = g.tool == KIND_FLOOR || g.tool == KIND_STONE || g.tool == KIND_LASER || g.tool == KIND_MIRROR;
     cell.kind = static_cast<int16_t>(g.tool);
-    cell.dir = static_cast<int16_t>(directed ? f.ctl[C_HSCROLL1].value : 1);
+    cell.dir = static_cast<int16_t>(directed ? f.ctl[C_DIR_BAR].value : 1);
 }
 
 void edit_tool_click(Form1& f) { editor_frame(f); }

@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         set_keys(f, keys[size_t(i) % key_count]);
         // The player goes on from the pause menu and after a level's end.
         if (f.surf[S_MENU_PAUSE].visible) {
-            if (f.ctl[C_LABEL25].visible) on_click(f, C_LABEL25);
-            else if (f.ctl[C_LABEL27].visible) on_click(f, C_LABEL27);
+            if (f.ctl[C_RESUME].visible) on_click(f, C_RESUME);
+            else if (f.ctl[C_PLAY_AGAIN].visible) on_click(f, C_PLAY_AGAIN);
         }
         if (!one_frame(f)) break;
     }

@@ -114,9 +114,9 @@ void finish_level(Form1& f) {
     g.clock_on = 0;
     if (g.player_dead == -1) {
         outcome_screen(f, S_PDEAD);
-        set_visible(f.ctl[C_LABEL14], false);
-        set_visible(f.ctl[C_LABEL25], false);
-        set_text(f.ctl[C_LABEL20], "Neúspěch");
+        set_visible(f.ctl[C_NEXT_LEVEL], false);
+        set_visible(f.ctl[C_RESUME], false);
+        set_text(f.ctl[C_OUTCOME0], "Neúspěch");
         g.fade = 250;
         g.level_over = -1;
     } else if (g.lev_no == LAST_LEVEL && !f.editor.test_run) {
@@ -127,8 +127,8 @@ void finish_level(Form1& f) {
         timer_enable(f, f.timer2, false);
     } else {
         outcome_screen(f, S_PWIN);
-        set_visible(f.ctl[C_LABEL14], true);
-        set_text(f.ctl[C_LABEL20], "Úspěch");
+        set_visible(f.ctl[C_NEXT_LEVEL], true);
+        set_text(f.ctl[C_OUTCOME0], "Úspěch");
         g.fade = 250;
         g.level_over = -1;
     }

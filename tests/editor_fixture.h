@@ -103,13 +103,13 @@ struct EditorFiles : Editor {
     // A map that touches every field a level file keeps.
     void build_map() {
         set_size(12, 9);
-        command(C_COMMAND1);
+        command(C_MAP_NEW);
         place(C_BTN_BOX1, 1, 1);
         sim.click(C_BTN_BOX4);
-        on_scroll(f, C_HSCROLL1, DIR_DOWN);
+        on_scroll(f, C_DIR_BAR, DIR_DOWN);
         place(3, 2);
         sim.click(C_BTN_BOX0);
-        on_scroll(f, C_HSCROLL1, 2);
+        on_scroll(f, C_DIR_BAR, 2);
         place(12, 9);
         place(C_BTN_BOX7, 10, 8);
         place(C_BTN_ZOR, 5, 6);

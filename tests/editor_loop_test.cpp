@@ -33,7 +33,7 @@ int cells_differing(const Grid& a, const Grid& b) {
 
 TEST_F(Editor, ArrowKeysMoveTheViewAndNeverTheToolOrTheDirection) {
     set_size(30, 12);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     sim.click(C_BTN_BOX1);
     hold(VK_RIGHT, 64);  // a second
     EXPECT_EQ(g.view_x, -40 - 14 * 40) << "the view went to the right edge";
@@ -44,13 +44,13 @@ TEST_F(Editor, ArrowKeysMoveTheViewAndNeverTheToolOrTheDirection) {
     for (int b = C_BTN_ZOR; b <= C_BTN_BOX7; ++b) EXPECT_EQ(f.ctl[b].checked, b == C_BTN_BOX1) << f.ctl[b].name;
 
     sim.click(C_BTN_BOX4);
-    on_scroll(f, C_HSCROLL1, 4);
+    on_scroll(f, C_DIR_BAR, 4);
     hold(VK_RIGHT, 1);
     hold(VK_LEFT, 1);
     place(21, 6);
     EXPECT_EQ(at(21, 6).kind, KIND_LASER);
     EXPECT_EQ(at(21, 6).dir, DIR_DOWN) << "the bar kept its 4";
-    EXPECT_EQ(f.ctl[C_HSCROLL1].value, 4);
+    EXPECT_EQ(f.ctl[C_DIR_BAR].value, 4);
 }
 
 TEST_F(Editor, EnterInASizeBoxAppliesTheSize) {
@@ -81,7 +81,7 @@ TEST_F(Editor, TheChosenToolIsFramedAndThePictureShowsWhatAClickPlaces) {
     const Surface& strip = f.surf[S_EDIT_TOOL];
     for (const Case& c : cases) {
         sim.click(c.button);
-        on_scroll(f, C_HSCROLL1, c.bar);
+        on_scroll(f, C_DIR_BAR, c.bar);
         const char* name = f.ctl[c.button].name;
         EXPECT_EQ(read_pixel(f.surf[S_DIR_PIC], 20, 20), tile_colour(c.sheet, c.cell)) << name << " " << c.bar;
         EXPECT_EQ(f.ctl[C_LABEL_DIR].text, c.value) << name;
@@ -128,18 +128,18 @@ TEST_F(Editor, TheFirstVisitShowsAWalledMapAndLaterVisitsTheDesignersMap) {
         }
     place(C_BTN_BOX2, 4, 4);
     const Grid designed = g.map;
-    command(C_COMMAND5);
+    command(C_EDITOR_QUIT);
     ASSERT_EQ(g.game_mode, MODE_MENU);
 
     // A built-in level played in between fills the grid with its own map.
-    sim.click(C_LABEL4);
-    sim.click(C_LABEL18);
+    sim.click(C_START_GAME);
+    sim.click(C_NEW_GAME);
     sim.run_for(16000);
     ASSERT_EQ(g.game_mode, MODE_PLAY);
     sim.key(VK_ESCAPE, true);
     frames(2);
     sim.key(VK_ESCAPE, false);
-    sim.click(C_LABEL26);
+    sim.click(C_LEAVE_PLAY);
     ASSERT_TRUE(sim.visible(S_MENU0));
     sim.key(VK_E, true);
     sim.key(VK_E, false);
@@ -150,7 +150,7 @@ TEST_F(Editor, TheFirstVisitShowsAWalledMapAndLaterVisitsTheDesignersMap) {
 
 TEST_F(Editor, TheHerosStartStaysOnTheMap) {
     set_size(14, 10);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     sim.click(C_BTN_ZOR);
     place(5, 5);
     for (auto [c, r] : {std::pair{15, 5}, {5, 11}, {0, 5}, {5, 0}}) {
@@ -175,7 +175,7 @@ TEST_F(Editor, TheHerosStartStaysOnTheMap) {
     };
     for (const Case& k : cases) {
         set_size(14, 10);
-        command(C_COMMAND1);
+        command(C_MAP_NEW);
         if (k.wall_column)
             for (int r = 1; r <= 10; ++r) at(k.wall_column, r).kind = KIND_WALL;
         g.player_x = k.x;
@@ -200,10 +200,10 @@ TEST_F(Editor, TheHerosStartStaysOnTheMap) {
 struct TestRun : EditorFiles {
     void design() {
         set_size(14, 10);
-        command(C_COMMAND1);
+        command(C_MAP_NEW);
         place(C_BTN_BOX2, 4, 5);
         sim.click(C_BTN_BOX4);
-        on_scroll(f, C_HSCROLL1, DIR_DOWN);
+        on_scroll(f, C_DIR_BAR, DIR_DOWN);
         place(6, 2);
         place(C_BTN_BOX3, 11, 8);
         place(C_BTN_ZOR, 3, 5);
@@ -244,7 +244,7 @@ TEST_F(TestRun, EveryWayBackRestoresTheMapAsItWasWhenSpustitWasPressed) {
         SCOPED_TRACE(route.name);
         const Grid grid = g.map;
         const Saved before = snapshot();
-        sim.click(C_COMMAND4);
+        sim.click(C_MAP_RUN);
         ASSERT_EQ(g.game_mode, MODE_PLAY) << route.name;
         const std::vector<uint8_t> first = file("tmp_map");
         if (route.dies) push_and_die();
@@ -253,7 +253,7 @@ TEST_F(TestRun, EveryWayBackRestoresTheMapAsItWasWhenSpustitWasPressed) {
             sim.run_for(8000);
         } else {
             escape();
-            sim.click(C_LABEL26);
+            sim.click(C_LEAVE_PLAY);
         }
         ASSERT_EQ(g.game_mode, MODE_EDITOR) << route.name;
         EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << route.name;
@@ -267,10 +267,10 @@ TEST_F(TestRun, EveryWayBackRestoresTheMapAsItWasWhenSpustitWasPressed) {
 
         // The next "Spustit" saves the designed map again.
         fs::remove(data() / "tmp_map.txt");
-        sim.click(C_COMMAND4);
+        sim.click(C_MAP_RUN);
         EXPECT_EQ(file("tmp_map"), first) << route.name;
         escape();
-        sim.click(C_LABEL26);
+        sim.click(C_LEAVE_PLAY);
         ASSERT_EQ(g.game_mode, MODE_EDITOR);
     }
 }
@@ -278,19 +278,19 @@ TEST_F(TestRun, EveryWayBackRestoresTheMapAsItWasWhenSpustitWasPressed) {
 TEST_F(TestRun, HratZnovuPlaysTheDesignedMapAgain) {
     design();
     const Grid grid = g.map;
-    sim.click(C_COMMAND4);
+    sim.click(C_MAP_RUN);
     push_and_die();
     escape();
-    sim.click(C_LABEL27);
+    sim.click(C_PLAY_AGAIN);
     EXPECT_EQ(g.game_mode, MODE_PLAY);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_EQ(g.level_over, 0) << "a fresh start, not the old fade";
     EXPECT_EQ(g.map.at(5, 4).kind, KIND_STONE) << "the stone is back";
     EXPECT_EQ(g.player_x, 3);
-    EXPECT_EQ(f.ctl[C_LABEL26].text, "Zpět do editoru") << "still a test run";
+    EXPECT_EQ(f.ctl[C_LEAVE_PLAY].text, "Zpět do editoru") << "still a test run";
     frames(5);
     escape();
-    sim.click(C_LABEL26);
+    sim.click(C_LEAVE_PLAY);
     EXPECT_EQ(cells_differing(g.map, grid), 0);
 }
 
@@ -306,29 +306,29 @@ TEST_F(EditorFiles, KonecNovyAndOtevritAskBeforeUnsavedWorkIsLost) {
         bool map_kept;      // the changed map still in the grid
         bool file_written;  // "mapa" holds the changed map
     } cases[] = {
-        {C_COMMAND5, false, NONE, MODE_MENU, true, false},
-        {C_COMMAND5, true, CANCEL, MODE_EDITOR, true, false},
-        {C_COMMAND5, true, DISCARD, MODE_MENU, true, false},
-        {C_COMMAND5, true, SAVE_NAMED, MODE_MENU, true, true},
-        {C_COMMAND5, true, SAVE_NEW, MODE_MENU, true, true},
-        {C_COMMAND1, true, CANCEL, MODE_EDITOR, true, false},
-        {C_COMMAND1, true, DISCARD, MODE_EDITOR, false, false},
-        {C_COMMAND1, true, SAVE_NAMED, MODE_EDITOR, false, true},
-        {C_COMMAND2, true, CANCEL, MODE_EDITOR, true, false},
-        {C_COMMAND2, true, SAVE_NEW, MODE_EDITOR, true, true},
+        {C_EDITOR_QUIT, false, NONE, MODE_MENU, true, false},
+        {C_EDITOR_QUIT, true, CANCEL, MODE_EDITOR, true, false},
+        {C_EDITOR_QUIT, true, DISCARD, MODE_MENU, true, false},
+        {C_EDITOR_QUIT, true, SAVE_NAMED, MODE_MENU, true, true},
+        {C_EDITOR_QUIT, true, SAVE_NEW, MODE_MENU, true, true},
+        {C_MAP_NEW, true, CANCEL, MODE_EDITOR, true, false},
+        {C_MAP_NEW, true, DISCARD, MODE_EDITOR, false, false},
+        {C_MAP_NEW, true, SAVE_NAMED, MODE_EDITOR, false, true},
+        {C_MAP_OPEN, true, CANCEL, MODE_EDITOR, true, false},
+        {C_MAP_OPEN, true, SAVE_NEW, MODE_EDITOR, true, true},
     };
     for (const Case& c : cases) {
         const std::string why = std::string(f.ctl[c.command].text) + " " + std::to_string(c.answer);
         if (g.game_mode != MODE_EDITOR) enter_editor(f);
         set_size(12, 9);
-        command(C_COMMAND1);
+        command(C_MAP_NEW);
         fs::remove(data() / "mapa.txt");
         if (c.answer == SAVE_NAMED) {  // the map has a file of its own
-            sim.click(C_COMMAND3);
-            on_text_edited(f, C_TEXT1, "mapa");
-            sim.click(C_COMMAND6);
+            sim.click(C_MAP_SAVE);
+            on_text_edited(f, C_SAVE_NAME, "mapa");
+            sim.click(C_SAVE_OK);
         } else {
-            on_text_edited(f, C_TEXT1, "mapa");
+            on_text_edited(f, C_SAVE_NAME, "mapa");
         }
         if (c.change) place(C_BTN_BOX3, 3, 3);
         const Saved changed = snapshot();
@@ -353,7 +353,7 @@ TEST_F(EditorFiles, KonecNovyAndOtevritAskBeforeUnsavedWorkIsLost) {
                 sim.click(C_ASK_SAVE);
                 ASSERT_TRUE(sim.visible(S_SAVEMP)) << why << ": a new map is named first";
                 EXPECT_EQ(g.game_mode, MODE_EDITOR) << why;
-                sim.click(C_COMMAND6);
+                sim.click(C_SAVE_OK);
                 break;
         }
         EXPECT_FALSE(sim.visible(S_ASKSAVE)) << why;
@@ -367,24 +367,24 @@ TEST_F(EditorFiles, KonecNovyAndOtevritAskBeforeUnsavedWorkIsLost) {
             EXPECT_EQ(file("mapa"), before) << why;
         }
         if (c.mode == MODE_EDITOR) EXPECT_EQ(at(3, 3).kind == KIND_BOMB, c.map_kept) << why;
-        if (c.command == C_COMMAND2 && c.answer != CANCEL) EXPECT_TRUE(sim.visible(S_OPENMAP)) << why;
-        if (c.command == C_COMMAND2 && c.answer == CANCEL) EXPECT_FALSE(sim.visible(S_OPENMAP)) << why;
+        if (c.command == C_MAP_OPEN && c.answer != CANCEL) EXPECT_TRUE(sim.visible(S_OPENMAP)) << why;
+        if (c.command == C_MAP_OPEN && c.answer == CANCEL) EXPECT_FALSE(sim.visible(S_OPENMAP)) << why;
         hide(f.surf[S_OPENMAP]);
     }
 }
 
 TEST_F(EditorFiles, CancellingTheSaveDialogKeepsTheEditor) {
     place(C_BTN_BOX3, 3, 3);
-    sim.click(C_COMMAND5);
+    sim.click(C_EDITOR_QUIT);
     sim.click(C_ASK_SAVE);
     ASSERT_TRUE(sim.visible(S_SAVEMP));
-    sim.click(C_COMMAND7);
+    sim.click(C_SAVE_CANCEL);
     EXPECT_EQ(g.game_mode, MODE_EDITOR);
     // A later save from the toolbar is only a save.
-    sim.click(C_COMMAND3);
-    sim.click(C_COMMAND6);
+    sim.click(C_MAP_SAVE);
+    sim.click(C_SAVE_OK);
     EXPECT_EQ(g.game_mode, MODE_EDITOR);
-    sim.click(C_COMMAND5);
+    sim.click(C_EDITOR_QUIT);
     EXPECT_FALSE(sim.visible(S_ASKSAVE)) << "saved: nothing to ask";
     EXPECT_EQ(g.game_mode, MODE_MENU);
 }
@@ -403,7 +403,7 @@ TEST_F(EditorFiles, ClosingTheWindowAsksOnlyAboutUnsavedWork) {
 TEST_F(TestRun, ClosingTheWindowDuringATestRunAsksOverTheDesignedMap) {
     design();
     const Grid grid = g.map;
-    sim.click(C_COMMAND4);
+    sim.click(C_MAP_RUN);
     push_and_die();
     on_close(f);
     EXPECT_FALSE(f.io.ended);
@@ -415,8 +415,8 @@ TEST_F(TestRun, ClosingTheWindowDuringATestRunAsksOverTheDesignedMap) {
     on_close(f);
     sim.click(C_ASK_SAVE);  // a new map: named first
     ASSERT_TRUE(sim.visible(S_SAVEMP));
-    on_text_edited(f, C_TEXT1, "zavreno");
-    sim.click(C_COMMAND6);
+    on_text_edited(f, C_SAVE_NAME, "zavreno");
+    sim.click(C_SAVE_OK);
     EXPECT_TRUE(f.io.ended);
     EXPECT_EQ(file("zavreno").size(), 8u + 2 * 14 * 10);
     EXPECT_TRUE(f.io.boxes.empty());
@@ -437,10 +437,10 @@ TEST_F(EditorFiles, OtevritListsTheLevelsNewestFirstAndOpensTheOneChosen) {
     int age = 0;
     for (const char* name : {"stara", "nova", "prostredni"}) {
         set_size(10 + age, 10);
-        command(C_COMMAND1);
-        sim.click(C_COMMAND3);
-        on_text_edited(f, C_TEXT1, name);
-        sim.click(C_COMMAND6);
+        command(C_MAP_NEW);
+        sim.click(C_MAP_SAVE);
+        on_text_edited(f, C_SAVE_NAME, name);
+        sim.click(C_SAVE_OK);
         ++age;
     }
     fs::last_write_time(data() / "stara.txt", now - std::chrono::hours(3));
@@ -451,27 +451,27 @@ TEST_F(EditorFiles, OtevritListsTheLevelsNewestFirstAndOpensTheOneChosen) {
     std::ofstream(data() / "poznamky.md") << "x";
     std::ofstream(data() / "stara.txt.tmp") << "x";
 
-    sim.click(C_COMMAND2);
+    sim.click(C_MAP_OPEN);
     ASSERT_TRUE(sim.visible(S_OPENMAP));
     const Control& list = f.ctl[C_LIST_MAPS];
     EXPECT_EQ(list.items, (std::vector<std::string>{"nova", "prostredni", "stara"}));
     EXPECT_EQ(list.value, -1) << "the typed name (tmp_map) is not among them";
 
     on_list_pick(f, C_LIST_MAPS, 2, false);
-    EXPECT_EQ(f.ctl[C_TEXT2].text, "stara");
+    EXPECT_EQ(f.ctl[C_OPEN_NAME].text, "stara");
     EXPECT_TRUE(sim.visible(S_OPENMAP)) << "one click only chooses";
     on_list_pick(f, C_LIST_MAPS, 7, true);  // no such row
     EXPECT_TRUE(sim.visible(S_OPENMAP));
     on_list_pick(f, C_LIST_MAPS, 1, true);  // a double click opens
     EXPECT_FALSE(sim.visible(S_OPENMAP));
     EXPECT_EQ(g.map_w, 12) << "prostredni was saved 12 wide";
-    EXPECT_EQ(f.ctl[C_TEXT1].text, "prostredni") << "a save goes back to the file opened";
+    EXPECT_EQ(f.ctl[C_SAVE_NAME].text, "prostredni") << "a save goes back to the file opened";
 
     // A typed name still opens, and Enter in the name box opens it too.
-    sim.click(C_COMMAND2);
+    sim.click(C_MAP_OPEN);
     EXPECT_EQ(list.value, 1) << "the name in the box is marked in the list";
-    on_text_edited(f, C_TEXT2, "stara");
-    on_enter(f, C_TEXT2);
+    on_text_edited(f, C_OPEN_NAME, "stara");
+    on_enter(f, C_OPEN_NAME);
     EXPECT_FALSE(sim.visible(S_OPENMAP));
     EXPECT_EQ(g.map_w, 10);
     EXPECT_TRUE(f.io.boxes.empty());

@@ -90,7 +90,7 @@ TEST_F(Editor, ShiftMovesTheStartCameraWithinTheMapAndNotTheView) {
 TEST_F(Editor, StartCameraBoxFramesTheFirstPlayScreen) {
     paint_test_tiles();
     set_size(20, 15);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     g.start_cam_x = 3;
     g.start_cam_y = 1;
     g.view_x = -80;
@@ -147,9 +147,9 @@ TEST_F(Editor, SizeBoxesKeepTheMapWithinTenToThirtyFiveByEightToThirtyFive) {
 
 TEST_F(Editor, ResizingRetracesTheBeamsAtOnce) {
     set_size(10, 10);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     sim.click(C_BTN_BOX4);
-    on_scroll(f, C_HSCROLL1, DIR_RIGHT);
+    on_scroll(f, C_DIR_BAR, DIR_RIGHT);
     place(10, 4);
     frames(1);
     EXPECT_EQ(at(11, 4).beam, BEAM_HORZ) << "the beam leaves the map";
@@ -169,7 +169,7 @@ TEST_F(Editor, NewMapFillsTheBoxSizeWithPlainFloorAndKeepsTheRest) {
     g.start_cam_x = 1;
     g.start_cam_y = 1;
     g.view_x = -80;
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 13; ++c) {
             const Cell& cell = at(c, r);
@@ -202,11 +202,11 @@ TEST_F(Editor, ToolButtonsSetTheToolAndTheDirectionBar) {
         {C_BTN_BOX7, KIND_FLAG, false, 2}, {C_BTN_BOX4, KIND_LASER, true, 4}, {C_BTN_ZOR, 20, true, 4},
     };
     EXPECT_EQ(g.tool, KIND_FLOOR) << "before any tool button";
-    EXPECT_FALSE(f.ctl[C_HSCROLL1].enabled);
+    EXPECT_FALSE(f.ctl[C_DIR_BAR].enabled);
     for (const Case& c : cases) {
-        on_scroll(f, C_HSCROLL1, 2);
+        on_scroll(f, C_DIR_BAR, 2);
         sim.click(c.button);
-        const Control& bar = f.ctl[C_HSCROLL1];
+        const Control& bar = f.ctl[C_DIR_BAR];
         EXPECT_EQ(g.tool, c.tool) << f.ctl[c.button].name;
         EXPECT_EQ(bar.enabled, c.bar_enabled) << f.ctl[c.button].name;
         EXPECT_EQ(bar.maximum, c.bar_max) << f.ctl[c.button].name;
@@ -225,20 +225,20 @@ TEST_F(Editor, TheDirectionBarGivesTheDirOfFloorStoneLaserAndMirrorOnly) {
     EXPECT_EQ(at(2, 2).dir, 1);
 
     sim.click(C_BTN_BOX4);
-    on_scroll(f, C_HSCROLL1, 3);
+    on_scroll(f, C_DIR_BAR, 3);
     place(3, 2);
     EXPECT_EQ(at(3, 2).kind, KIND_LASER);
     EXPECT_EQ(at(3, 2).dir, 3);
 
     sim.click(C_BTN_BOX1);
-    EXPECT_FALSE(f.ctl[C_HSCROLL1].enabled);
-    EXPECT_EQ(f.ctl[C_HSCROLL1].value, 3);
+    EXPECT_FALSE(f.ctl[C_DIR_BAR].enabled);
+    EXPECT_EQ(f.ctl[C_DIR_BAR].value, 3);
     place(4, 2);
     EXPECT_EQ(at(4, 2).kind, KIND_WALL);
     EXPECT_EQ(at(4, 2).dir, 1) << "the wall takes 1 whatever the bar shows";
 
     sim.click(C_BTN_BOX4);
-    EXPECT_EQ(f.ctl[C_HSCROLL1].value, 1) << "back at the laser the bar starts at 1";
+    EXPECT_EQ(f.ctl[C_DIR_BAR].value, 1) << "back at the laser the bar starts at 1";
 
     struct Case {
         int button, bar, c;
@@ -249,7 +249,7 @@ TEST_F(Editor, TheDirectionBarGivesTheDirOfFloorStoneLaserAndMirrorOnly) {
     };
     for (const Case& c : cases) {
         sim.click(c.button);
-        on_scroll(f, C_HSCROLL1, c.bar);
+        on_scroll(f, C_DIR_BAR, c.bar);
         place(c.c, 2);
         EXPECT_EQ(at(c.c, 2).kind, c.kind) << c.c;
         EXPECT_EQ(at(c.c, 2).dir, c.dir) << c.c;
@@ -296,7 +296,7 @@ TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
     EXPECT_EQ(at(3, 2).kind, KIND_FLOOR);
 
     // Presses count only in the editor.
-    command(C_COMMAND5);
+    command(C_EDITOR_QUIT);
     on_mouse_move(f, S_BACK, 0, 0);
     on_mouse_down(f, S_BACK, 0, 0);
     EXPECT_EQ(at(3, 2).kind, KIND_FLOOR);
@@ -305,18 +305,18 @@ TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
 TEST_F(Editor, HeroToolMovesOnlyTheHerosStart) {
     paint_test_tiles();
     set_size(12, 10);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     sim.click(C_BTN_BOX5);
     place(6, 5);
     const Cell before = at(6, 5);
-    on_scroll(f, C_HSCROLL1, 2);
+    on_scroll(f, C_DIR_BAR, 2);
     sim.click(C_BTN_ZOR);
     place(6, 5);
     EXPECT_EQ(g.player_x, 6);
     EXPECT_EQ(g.player_y, 5);
     EXPECT_EQ(at(6, 5).kind, before.kind);
     EXPECT_EQ(at(6, 5).dir, before.dir);
-    EXPECT_EQ(f.ctl[C_HSCROLL1].value, 2) << "the hero tool leaves the bar alone";
+    EXPECT_EQ(f.ctl[C_DIR_BAR].value, 2) << "the hero tool leaves the bar alone";
     frames(1);
     EXPECT_EQ(shown(6, 5), tile_colour(S_PIC_CHLOP, 0)) << "the hero is drawn over the cell";
     EXPECT_EQ(shown(3, 3), tile_colour(S_PIC_BOX0, 0)) << "not at the old start";
@@ -325,10 +325,10 @@ TEST_F(Editor, HeroToolMovesOnlyTheHerosStart) {
 TEST_F(Editor, LaserInFrontOfAStoneShowsItsBeamUpToTheStoneInTheNextFrame) {
     paint_test_tiles();
     set_size(12, 10);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     place(C_BTN_BOX2, 7, 5);
     sim.click(C_BTN_BOX4);
-    on_scroll(f, C_HSCROLL1, DIR_RIGHT);
+    on_scroll(f, C_DIR_BAR, DIR_RIGHT);
     place(3, 5);
     EXPECT_EQ(at(5, 5).beam, BEAM_NONE) << "no frame yet";
     frames(1);
@@ -344,7 +344,7 @@ TEST_F(Editor, LaserInFrontOfAStoneShowsItsBeamUpToTheStoneInTheNextFrame) {
 
     // A mirror in the path turns the beam; the marks follow in the next frame.
     sim.click(C_BTN_BOX5);
-    on_scroll(f, C_HSCROLL1, 1);
+    on_scroll(f, C_DIR_BAR, 1);
     place(5, 5);
     frames(1);
     EXPECT_EQ(at(6, 5).beam, BEAM_NONE);
@@ -388,7 +388,7 @@ TEST_F(Editor, ToolbarSitsAboveTheViewAndHoldsAllItsControls) {
     EXPECT_EQ(bar.top, 0);
     EXPECT_EQ(back.top, 64);
     EXPECT_LE(bar.top + bar.height, back.top) << "the toolbar covers no part of the view";
-    for (int id = C_COMMAND1; id <= C_LEV_HE; ++id) {
+    for (int id = C_MAP_NEW; id <= C_LEV_HE; ++id) {
         const Control& c = f.ctl[id];
         ASSERT_EQ(c.parent, S_EDIT_TOOL) << c.name;
         EXPECT_GE(c.top, 0) << c.name;
@@ -407,7 +407,7 @@ TEST_F(Editor, ToolbarSitsAboveTheViewAndHoldsAllItsControls) {
 TEST_F(Editor, AClickOnTheToolbarsBackgroundDrawsAFrameAtOnce) {
     paint_test_tiles();
     set_size(12, 10);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     place(C_BTN_BOX3, 4, 4);
     const uint32_t presented = f.surf[S_BACK].presented;
     const int64_t frame_count = f.frame_count;
@@ -431,14 +431,14 @@ TEST(EditorEntry, EOpensTheEditorOnlyFromTheUncoveredMainMenu) {
     sim.run_for(6000);
     ASSERT_FALSE(sim.visible(S_NACITAM));
 
-    sim.click(C_LABEL8);  // credits
+    sim.click(C_CREDITS);  // credits
     press_e();
     EXPECT_EQ(sim.g.game_mode, MODE_MENU) << "the credits cover the menu";
     on_surface_click(sim.f, S_NACITAM, 10, 10);
-    sim.click(C_LABEL9);  // help
+    sim.click(C_HELP);  // help
     press_e();
     EXPECT_EQ(sim.g.game_mode, MODE_MENU) << "the help panel is shown";
-    sim.click(C_LABEL13);
+    sim.click(C_HELP_BACK);
     sim.key(0x46, true);  // F
     sim.key(0x46, false);
     EXPECT_EQ(sim.g.game_mode, MODE_MENU);
@@ -451,7 +451,7 @@ TEST(EditorEntry, EOpensTheEditorOnlyFromTheUncoveredMainMenu) {
     press_e();
     EXPECT_EQ(sim.g.game_mode, MODE_EDITOR);
 
-    sim.click(C_COMMAND5);  // "Konec"
+    sim.click(C_EDITOR_QUIT);  // "Konec"
     EXPECT_EQ(sim.g.game_mode, MODE_MENU);
     EXPECT_TRUE(sim.visible(S_MENU0));
     EXPECT_FALSE(sim.visible(S_EDIT_TOOL));
@@ -469,16 +469,16 @@ TEST(EditorEntry, EOpensTheEditorOnlyFromTheUncoveredMainMenu) {
 TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     build_map();
     const Saved saved = snapshot();
-    sim.click(C_COMMAND3);
+    sim.click(C_MAP_SAVE);
     EXPECT_TRUE(sim.visible(S_SAVEMP));
-    EXPECT_EQ(f.ctl[C_TEXT1].text, "level000");
-    sim.click(C_COMMAND6);
+    EXPECT_EQ(f.ctl[C_SAVE_NAME].text, "level000");
+    sim.click(C_SAVE_OK);
     EXPECT_FALSE(sim.visible(S_SAVEMP));
     EXPECT_EQ(file("level000").size(), 8u + 2 * 12 * 9);
 
     // Change everything the file keeps.
     set_size(15, 14);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     place(C_BTN_BOX3, 2, 2);
     place(C_BTN_ZOR, 8, 8);
     g.start_cam_x = 4;
@@ -486,11 +486,11 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     g.view_x = -80;
     sim.click(C_BTN_BOX5);
 
-    command(C_COMMAND2);
+    command(C_MAP_OPEN);
     EXPECT_TRUE(sim.visible(S_OPENMAP));
-    EXPECT_EQ(f.ctl[C_TEXT2].text, "tmp_map");
-    on_text_edited(f, C_TEXT2, "level000");
-    sim.click(C_COMMAND9);
+    EXPECT_EQ(f.ctl[C_OPEN_NAME].text, "tmp_map");
+    on_text_edited(f, C_OPEN_NAME, "level000");
+    sim.click(C_OPEN_OK);
     EXPECT_FALSE(sim.visible(S_OPENMAP));
     expect_same(saved, "opened", false);
     EXPECT_EQ(g.view_x, -80) << "the view stays";
@@ -502,30 +502,30 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
 
 TEST_F(EditorFiles, CancelChangesNeitherMapNorFile) {
     build_map();
-    sim.click(C_COMMAND3);
-    sim.click(C_COMMAND6);
+    sim.click(C_MAP_SAVE);
+    sim.click(C_SAVE_OK);
     const std::vector<uint8_t> bytes = file("level000");
     place(C_BTN_BOX3, 2, 2);
     const Saved before = snapshot();
 
-    sim.click(C_COMMAND3);
-    on_text_edited(f, C_TEXT1, "level000");
-    sim.click(C_COMMAND7);
+    sim.click(C_MAP_SAVE);
+    on_text_edited(f, C_SAVE_NAME, "level000");
+    sim.click(C_SAVE_CANCEL);
     EXPECT_FALSE(sim.visible(S_SAVEMP));
-    sim.click(C_COMMAND2);
-    on_text_edited(f, C_TEXT2, "level000");
-    sim.click(C_COMMAND8);
+    sim.click(C_MAP_OPEN);
+    on_text_edited(f, C_OPEN_NAME, "level000");
+    sim.click(C_OPEN_CANCEL);
     EXPECT_FALSE(sim.visible(S_OPENMAP));
     expect_same(before, "after both cancels");
     EXPECT_EQ(file("level000"), bytes);
     EXPECT_TRUE(f.io.boxes.empty());
-    EXPECT_EQ(f.ctl[C_TEXT1].text, "level000") << "a name box keeps what was typed";
+    EXPECT_EQ(f.ctl[C_SAVE_NAME].text, "level000") << "a name box keeps what was typed";
 }
 
 TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
     build_map();
     const Saved saved = snapshot();
-    sim.click(C_COMMAND4);
+    sim.click(C_MAP_RUN);
     EXPECT_EQ(g.game_mode, MODE_PLAY);
     EXPECT_FALSE(sim.visible(S_EDIT_TOOL));
     EXPECT_EQ(f.surf[S_BACK].top, 32);
@@ -543,14 +543,14 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
     frames(2);
     sim.key(VK_ESCAPE, false);
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
-    EXPECT_EQ(f.ctl[C_LABEL26].text, "Zpět do editoru");
-    sim.click(C_LABEL26);
+    EXPECT_EQ(f.ctl[C_LEAVE_PLAY].text, "Zpět do editoru");
+    sim.click(C_LEAVE_PLAY);
     ASSERT_EQ(g.game_mode, MODE_EDITOR);
-    EXPECT_EQ(f.ctl[C_LABEL26].text, "Zpět do Menu");
+    EXPECT_EQ(f.ctl[C_LEAVE_PLAY].text, "Zpět do Menu");
     set_size(20, 20);
-    command(C_COMMAND1);
-    command(C_COMMAND2);
-    sim.click(C_COMMAND9);
+    command(C_MAP_NEW);
+    command(C_MAP_OPEN);
+    sim.click(C_OPEN_OK);
     expect_same(saved, "tmp_map opened", false);
 }
 
@@ -559,7 +559,7 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
 // and not with the victory slideshow when the last level was played before.
 TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
     set_size(25, 25);
-    command(C_COMMAND1);
+    command(C_MAP_NEW);
     place(C_BTN_BOX7, 4, 3);
     place(C_BTN_ZOR, 4, 3);  // the hero starts on the flag: won in the first play frame
     place(C_BTN_BOX2, 20, 20);
@@ -567,7 +567,7 @@ TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
     for (int16_t lev_no : {int16_t(0), int16_t(LEVEL_COUNT - 1)}) {
         SCOPED_TRACE(lev_no);
         g.lev_no = lev_no;
-        sim.click(C_COMMAND4);
+        sim.click(C_MAP_RUN);
         ASSERT_EQ(g.game_mode, MODE_PLAY);
         frames(1);
         EXPECT_EQ(g.level_over, -1);
@@ -618,20 +618,20 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
         const char* text;  // nullptr: the message of level storage, not checked word for word
         const char* why;
     } cases[] = {
-        {C_COMMAND3, C_TEXT1, C_COMMAND6, "a/b", S_SAVEMP, nullptr, "a save under a name with a slash"},
-        {C_COMMAND3, C_TEXT1, C_COMMAND6, "", S_SAVEMP, nullptr, "a save under no name"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "no_such_map", S_OPENMAP,
+        {C_MAP_SAVE, C_SAVE_NAME, C_SAVE_OK, "a/b", S_SAVEMP, nullptr, "a save under a name with a slash"},
+        {C_MAP_SAVE, C_SAVE_NAME, C_SAVE_OK, "", S_SAVEMP, nullptr, "a save under no name"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "no_such_map", S_OPENMAP,
          "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.", "a missing file"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "short", S_OPENMAP,
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "short", S_OPENMAP,
          "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.", "a file too short"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "hero45", S_OPENMAP, hero_outside, "the hero in column 45"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "hero_row41", S_OPENMAP, hero_outside, "the hero in row 41"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "camera30", S_OPENMAP, camera_outside, "the camera in column 30"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "camera_row32", S_OPENMAP, camera_outside, "the camera in row 32"},
-        {C_COMMAND3, C_TEXT1, C_COMMAND6, long_name.c_str(), S_SAVEMP, too_long, "a save under a name too long"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, long_name.c_str(), S_OPENMAP, too_long, "an open of a name too long"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "../x", S_OPENMAP, nullptr, "a name leaving the data folder"},
-        {C_COMMAND2, C_TEXT2, C_COMMAND9, "", S_OPENMAP, "Zadejte prosím název mapy.", "an open with no name"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "hero45", S_OPENMAP, hero_outside, "the hero in column 45"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "hero_row41", S_OPENMAP, hero_outside, "the hero in row 41"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "camera30", S_OPENMAP, camera_outside, "the camera in column 30"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "camera_row32", S_OPENMAP, camera_outside, "the camera in row 32"},
+        {C_MAP_SAVE, C_SAVE_NAME, C_SAVE_OK, long_name.c_str(), S_SAVEMP, too_long, "a save under a name too long"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, long_name.c_str(), S_OPENMAP, too_long, "an open of a name too long"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "../x", S_OPENMAP, nullptr, "a name leaving the data folder"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "", S_OPENMAP, "Zadejte prosím název mapy.", "an open with no name"},
     };
     for (const Case& c : cases) {
         f.io.boxes.clear();
@@ -691,15 +691,15 @@ TEST_F(EditorFiles, AFailedSaveKeepsTheDialogAndAFailedTestRunStaysInTheEditor) 
     std::ofstream(data()) << "a file where the data folder belongs";
     const Saved before = snapshot();
 
-    sim.click(C_COMMAND3);
-    sim.click(C_COMMAND6);
+    sim.click(C_MAP_SAVE);
+    sim.click(C_SAVE_OK);
     ASSERT_EQ(f.io.boxes.size(), 1u);
     EXPECT_FALSE(f.io.boxes[0].fatal);
     EXPECT_TRUE(sim.visible(S_SAVEMP));
     expect_same(before, "failed save");
 
     f.io.boxes.clear();
-    sim.click(C_COMMAND4);
+    sim.click(C_MAP_RUN);
     ASSERT_EQ(f.io.boxes.size(), 1u) << "one message, no second one from a load";
     EXPECT_FALSE(f.io.boxes[0].fatal);
     EXPECT_EQ(g.game_mode, MODE_EDITOR);
@@ -789,7 +789,7 @@ TEST(EditorTileLoading, MissingOrBrokenFilesGiveOneMessageAndLeaveTheirSheetsSee
     ASSERT_EQ(sim.g.game_mode, MODE_EDITOR);
     on_text_edited(sim.f, C_LEV_WI, "12");
     on_lost_focus(sim.f, C_LEV_WI);
-    sim.click(C_COMMAND1);
+    sim.click(C_MAP_NEW);
     if (sim.visible(S_ASKSAVE)) sim.click(C_ASK_DISCARD);
     sim.g.map.at(2, 2).kind = KIND_WALL;
     ASSERT_TRUE(sim.run_frames(1));

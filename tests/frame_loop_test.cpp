@@ -66,7 +66,7 @@ TEST(FrameLoop, MenuModeRunsSixtyFourFramesASecondAndShowsTheRate) {
     EXPECT_NEAR(double(sim.f.frame_count), 5 * 64 + 1, 1.0);
     EXPECT_GE(sim.g.fps, 63);
     EXPECT_LE(sim.g.fps, 65);
-    EXPECT_EQ(sim.f.ctl[C_LABEL1].text, std::to_string(sim.g.fps));
+    EXPECT_EQ(sim.f.ctl[C_FPS].text, std::to_string(sim.g.fps));
     // The menu logo is drawn into the window's image every frame.
     const Surface& form = sim.f.surf[S_FORM];
     const Surface& logo = sim.f.surf[S_PVORN];
@@ -102,7 +102,7 @@ TEST(FrameLoop, LoopStopsWhenTimer1IsDisabledAndRestartsWithAFrameAtOnce) {
     set_game_mode(sim.f, MODE_PLAY);
     sim.run_for(100);
     const int64_t before = sim.f.frame_count;
-    sim.click(C_LABEL26);  // "Zpět do Menu" stops both timers
+    sim.click(C_LEAVE_PLAY);  // "Zpět do Menu" stops both timers
     sim.run_for(2000);
     EXPECT_EQ(sim.f.frame_count, before);
     EXPECT_EQ(next_due(sim.f), sim.f.timer3.enabled ? sim.f.timer3.due : INT64_MAX);
@@ -136,7 +136,7 @@ TEST(FrameLoop, EscapePausesOnTheSecondFrameItIsHeld) {
     EXPECT_EQ(sim.f.frame_count, paused_at);
 
     // Resuming with Escape still held pauses again in the first frame.
-    sim.click(C_LABEL25);
+    sim.click(C_RESUME);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_EQ(sim.g.clock_on, -1);
     EXPECT_TRUE(sim.visible(S_BACK));
@@ -161,7 +161,7 @@ TEST(FrameLoop, EndWaitOpensThePauseMenuOnTheFifthTick) {
         Sim sim;
         sim.run_to(7000);
         set_game_mode(sim.f, MODE_PLAY);
-        sim.f.ctl[C_LABEL14].visible = false;
+        sim.f.ctl[C_NEXT_LEVEL].visible = false;
         sim.g.player_dead = dead;
         sim.g.game_mode = MODE_MENU;  // as the end of the fade leaves it
         sim.g.end_wait = -1;
@@ -173,8 +173,8 @@ TEST(FrameLoop, EndWaitOpensThePauseMenuOnTheFifthTick) {
         EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
         EXPECT_FALSE(sim.visible(S_BACK));
         EXPECT_FALSE(sim.visible(S_LISTA_H));
-        EXPECT_FALSE(sim.f.ctl[C_LABEL25].visible);
-        EXPECT_EQ(sim.f.ctl[C_LABEL14].visible, dead == 0);
+        EXPECT_FALSE(sim.f.ctl[C_RESUME].visible);
+        EXPECT_EQ(sim.f.ctl[C_NEXT_LEVEL].visible, dead == 0);
         EXPECT_EQ(sim.g.end_wait, 0);
         EXPECT_EQ(sim.g.end_wait_secs, 0);
     }
@@ -196,8 +196,8 @@ TEST(SetGameMode, EachModeSetsItsRowsOfTheTable) {
     EXPECT_EQ(sim.g.steps, 0);
     EXPECT_EQ(sim.g.player_dead, 0);
     EXPECT_TRUE(sim.f.timer1.enabled && sim.f.timer2.enabled);
-    EXPECT_FALSE(sim.f.ctl[C_LABEL14].visible);
-    EXPECT_TRUE(sim.f.ctl[C_LABEL25].visible);
+    EXPECT_FALSE(sim.f.ctl[C_NEXT_LEVEL].visible);
+    EXPECT_TRUE(sim.f.ctl[C_RESUME].visible);
     EXPECT_TRUE(sim.visible(S_BACK));
     EXPECT_EQ(sim.f.surf[S_BACK].top, 32);
     EXPECT_EQ(sim.f.surf[S_BACK].cursor, CURSOR_PLAY);
@@ -214,13 +214,13 @@ TEST(SetGameMode, EachModeSetsItsRowsOfTheTable) {
     EXPECT_FALSE(sim.visible(S_LISTA_H) || sim.visible(S_LISTA_D));
     EXPECT_TRUE(sim.f.timer1.enabled && sim.f.timer2.enabled);
 
-    sim.f.ctl[C_LABEL22].visible = true;
+    sim.f.ctl[C_OUTCOME2].visible = true;
     show(sim.f.surf[S_MENU_PAUSE]);
     set_game_mode(sim.f, MODE_MENU);
     EXPECT_FALSE(sim.f.timer1.enabled || sim.f.timer2.enabled);
     EXPECT_TRUE(sim.visible(S_MENU0));
     for (int s : {S_BACK, S_EDIT_TOOL, S_LISTA_H, S_LISTA_D, S_MENU1, S_MENU2, S_MENU3}) EXPECT_FALSE(sim.visible(s)) << s;
-    EXPECT_FALSE(sim.f.ctl[C_LABEL22].visible);
+    EXPECT_FALSE(sim.f.ctl[C_OUTCOME2].visible);
     EXPECT_TRUE(sim.visible(S_MENU_PAUSE)) << "the switch never hides the pause menu";
 
     // An unknown mode changes the mode and the hero's pixel position, nothing else.

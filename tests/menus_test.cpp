@@ -50,8 +50,8 @@ void to_main_menu(Sim& sim) {
 
 void new_game(Sim& sim) {
     to_main_menu(sim);
-    sim.click(C_LABEL4);
-    sim.click(C_LABEL18);
+    sim.click(C_START_GAME);
+    sim.click(C_NEW_GAME);
     sim.run_for(15100);
     ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
 }
@@ -93,9 +93,9 @@ TEST(Menus, PanelsOpenAndCloseAsTheirItemsSay) {
         std::vector<int> shown;
     };
     const Step steps[] = {
-        {C_LABEL9, {S_MENU3}},  {C_LABEL13, {S_MENU0}}, {C_LABEL10, {S_MENU1}},
-        {C_LABEL16, {S_MENU0}}, {C_LABEL4, {S_MENU2}},  {C_LABEL17, {S_MENU2, S_MENU_HESLO}},
-        {C_LABEL29, {S_MENU2}}, {C_LABEL12, {S_MENU0}},
+        {C_HELP, {S_MENU3}},  {C_HELP_BACK, {S_MENU0}}, {C_QUIT, {S_MENU1}},
+        {C_QUIT_NO, {S_MENU0}}, {C_START_GAME, {S_MENU2}},  {C_ENTER_PASSWORD, {S_MENU2, S_MENU_HESLO}},
+        {C_PASSWORD_BACK, {S_MENU2}}, {C_START_BACK, {S_MENU0}},
     };
     for (const Step& st : steps) {
         sim.click(st.click);
@@ -104,14 +104,14 @@ TEST(Menus, PanelsOpenAndCloseAsTheirItemsSay) {
             EXPECT_EQ(sim.visible(s), expect) << sim.f.ctl[st.click].name << " -> " << sim.f.surf[s].name;
         }
     }
-    EXPECT_FALSE(sim.f.ctl[C_LABEL5].visible) << "the editor entry stays hidden";
+    EXPECT_FALSE(sim.f.ctl[C_EDITOR].visible) << "the editor entry stays hidden";
     EXPECT_FALSE(sim.visible(S_BTN_CLOSE));
 }
 
 TEST(Menus, CreditsCoverTheMenuUntilAClick) {
     Sim sim;
     to_main_menu(sim);
-    sim.click(C_LABEL8);
+    sim.click(C_CREDITS);
     EXPECT_TRUE(sim.visible(S_NACITAM));
     EXPECT_TRUE(shows(sim, S_CREDITS));
     EXPECT_TRUE(sim.visible(S_MENU0));
@@ -123,9 +123,9 @@ TEST(Menus, CreditsCoverTheMenuUntilAClick) {
 TEST(Menus, QuitAsksFirstThenEnds) {
     Sim sim;
     to_main_menu(sim);
-    sim.click(C_LABEL10);
+    sim.click(C_QUIT);
     EXPECT_FALSE(sim.f.io.ended);
-    sim.click(C_LABEL15);
+    sim.click(C_QUIT_YES);
     EXPECT_TRUE(sim.f.io.ended);
     EXPECT_TRUE(sim.f.io.boxes.empty());
 }
@@ -134,8 +134,8 @@ TEST(Menus, NewGameShowsTheStoryForFifteenSecondsThenPlaysLevelZero) {
     Sim sim;
     to_main_menu(sim);
     sim.g.lev_no = 7;
-    sim.click(C_LABEL4);
-    sim.click(C_LABEL18);
+    sim.click(C_START_GAME);
+    sim.click(C_NEW_GAME);
     EXPECT_EQ(sim.g.lev_no, 0);
     EXPECT_EQ(sim.g.map_w, 10);
     EXPECT_EQ(sim.g.player_x, 6);
@@ -170,11 +170,11 @@ TEST(Passwords, AnyCaseStartsTheLevelAndAWrongOneResetsTheBox) {
         Sim sim;
         to_main_menu(sim);
         ASSERT_EQ(sim.g.passwords.at(0), "KAMEN");
-        sim.click(C_LABEL4);
-        sim.click(C_LABEL17);
-        on_text_edited(sim.f, C_TEXT3, c.typed);
-        sim.click(C_LABEL31);
-        EXPECT_EQ(sim.f.ctl[C_TEXT3].text, "HESLO");
+        sim.click(C_START_GAME);
+        sim.click(C_ENTER_PASSWORD);
+        on_text_edited(sim.f, C_PASSWORD, c.typed);
+        sim.click(C_PASSWORD_OK);
+        EXPECT_EQ(sim.f.ctl[C_PASSWORD].text, "HESLO");
         EXPECT_FALSE(sim.visible(S_MENU_HESLO));
         EXPECT_EQ(sim.g.game_mode, c.starts ? MODE_PLAY : MODE_MENU);
         EXPECT_EQ(sim.visible(S_MENU2), !c.starts);
@@ -183,10 +183,10 @@ TEST(Passwords, AnyCaseStartsTheLevelAndAWrongOneResetsTheBox) {
 
 TEST(Passwords, BoxTakesAtMostFiveCharacters) {
     Sim sim;
-    on_text_edited(sim.f, C_TEXT3, "ABCDEFG");
-    EXPECT_EQ(sim.f.ctl[C_TEXT3].text, "ABCDE");
-    on_text_edited(sim.f, C_TEXT3, "ŽŽŽŽŽŽ");
-    EXPECT_EQ(sim.f.ctl[C_TEXT3].text, "ŽŽŽŽŽ");
+    on_text_edited(sim.f, C_PASSWORD, "ABCDEFG");
+    EXPECT_EQ(sim.f.ctl[C_PASSWORD].text, "ABCDE");
+    on_text_edited(sim.f, C_PASSWORD, "ŽŽŽŽŽŽ");
+    EXPECT_EQ(sim.f.ctl[C_PASSWORD].text, "ŽŽŽŽŽ");
 }
 
 TEST(PauseMenu, ResumeGoesOnExactlyWhereTheLevelStopped) {
@@ -200,12 +200,12 @@ TEST(PauseMenu, ResumeGoesOnExactlyWhereTheLevelStopped) {
     sim.key(VK_ESCAPE, true);
     sim.run_frames(2);
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
-    EXPECT_TRUE(sim.f.ctl[C_LABEL25].visible);
-    EXPECT_FALSE(sim.f.ctl[C_LABEL14].visible);
+    EXPECT_TRUE(sim.f.ctl[C_RESUME].visible);
+    EXPECT_FALSE(sim.f.ctl[C_NEXT_LEVEL].visible);
     sim.key(VK_ESCAPE, false);
     sim.run_for(5000);
     EXPECT_EQ(sim.g.play_secs, before.play_secs) << "the clock stands while paused";
-    sim.click(C_LABEL25);
+    sim.click(C_RESUME);
     sim.run_frames(30);
     EXPECT_EQ(sim.g.player_x, 5);
     EXPECT_EQ(sim.g.player_y, before.player_y - 1) << "the step under way finished";
@@ -217,7 +217,7 @@ TEST(PauseMenu, PlayAgainRestartsAndBackToMenuStopsEverything) {
     new_game(sim);
     walk(sim, "LU");
     pause(sim);
-    sim.click(C_LABEL27);
+    sim.click(C_PLAY_AGAIN);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
     EXPECT_EQ(sim.g.player_x, 6);
@@ -226,7 +226,7 @@ TEST(PauseMenu, PlayAgainRestartsAndBackToMenuStopsEverything) {
     sim.run_frames(3);
 
     pause(sim);
-    sim.click(C_LABEL26);
+    sim.click(C_LEAVE_PLAY);
     EXPECT_EQ(sim.g.game_mode, MODE_MENU);
     EXPECT_FALSE(sim.f.timer1.enabled || sim.f.timer2.enabled);
     for (int s : {S_BACK, S_LISTA_H, S_LISTA_D, S_MENU_PAUSE, S_MENU1, S_MENU2, S_MENU3}) EXPECT_FALSE(sim.visible(s));
@@ -238,10 +238,10 @@ TEST(PauseMenu, PasswordFromThePauseMenuStartsThatLevelFromItsStart) {
     new_game(sim);
     walk(sim, "LU");
     pause(sim);
-    sim.click(C_LABEL28);
+    sim.click(C_PAUSE_PASSWORD);
     EXPECT_TRUE(sim.visible(S_MENU_HESLO));
-    on_text_edited(sim.f, C_TEXT3, sim.g.passwords.at(0));
-    sim.click(C_LABEL31);
+    on_text_edited(sim.f, C_PASSWORD, sim.g.passwords.at(0));
+    sim.click(C_PASSWORD_OK);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_FALSE(sim.visible(S_MENU_HESLO));
     EXPECT_EQ(sim.g.player_x, 6);
@@ -261,7 +261,7 @@ TEST(PauseMenu, LevelStartedDuringAnEndFadeIsNotCutShort) {
     EXPECT_EQ(sim.f.surf[S_STS].width, 640) << "the outcome screen is drawn into sts";
     pause(sim);
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
-    sim.click(C_LABEL27);
+    sim.click(C_PLAY_AGAIN);
     EXPECT_EQ(sim.g.level_over, 0);
     EXPECT_TRUE(sim.f.surf[S_STS].pixels.empty()) << "sts holds nothing once a level starts";
     sim.run_frames(80);
@@ -284,19 +284,19 @@ TEST(PauseMenu, EveryWayIntoPlayLeavesACutShortFadeBehind) {
              sim.key(0x45, true);  // E at the main menu
              sim.key(0x45, false);
              ASSERT_EQ(sim.g.game_mode, MODE_EDITOR);
-             sim.click(C_COMMAND1);  // "Nový"
-             sim.click(C_COMMAND4);  // "Spustit"
+             sim.click(C_MAP_NEW);  // "Nový"
+             sim.click(C_MAP_RUN);  // "Spustit"
          }},
         {"new game", [](Sim& sim) {
-             sim.click(C_LABEL4);
-             sim.click(C_LABEL18);
+             sim.click(C_START_GAME);
+             sim.click(C_NEW_GAME);
              sim.run_for(15100);
          }},
         {"password", [](Sim& sim) {
-             sim.click(C_LABEL4);
-             sim.click(C_LABEL17);
-             on_text_edited(sim.f, C_TEXT3, sim.g.passwords.at(0));
-             sim.click(C_LABEL31);
+             sim.click(C_START_GAME);
+             sim.click(C_ENTER_PASSWORD);
+             on_text_edited(sim.f, C_PASSWORD, sim.g.passwords.at(0));
+             sim.click(C_PASSWORD_OK);
          }},
     };
     for (const Case& c : cases) {
@@ -308,7 +308,7 @@ TEST(PauseMenu, EveryWayIntoPlayLeavesACutShortFadeBehind) {
         sim.run_frames(5);
         pause(sim);
         ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
-        sim.click(C_LABEL26);  // "Zpět do Menu"
+        sim.click(C_LEAVE_PLAY);  // "Zpět do Menu"
         c.enter(sim);
         ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
         EXPECT_EQ(sim.g.level_over, 0);
@@ -331,16 +331,16 @@ TEST(Clock, TheFirstFpsAfterTheMenuCountsOnlyFramesOfPlay) {
     new_game(sim);
     sim.run_for(900);  // most of a second counted, then the clock stops
     pause(sim);
-    sim.click(C_LABEL26);
-    sim.click(C_LABEL4);
-    sim.click(C_LABEL17);
-    on_text_edited(sim.f, C_TEXT3, sim.g.passwords.at(0));
-    sim.click(C_LABEL31);
+    sim.click(C_LEAVE_PLAY);
+    sim.click(C_START_GAME);
+    sim.click(C_ENTER_PASSWORD);
+    on_text_edited(sim.f, C_PASSWORD, sim.g.passwords.at(0));
+    sim.click(C_PASSWORD_OK);
     ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
     sim.run_for(1000);
     EXPECT_LE(sim.g.fps, 64) << "64 frames run in a second";
     EXPECT_GE(sim.g.fps, 60);
-    EXPECT_EQ(sim.f.ctl[C_LABEL1].text, std::to_string(sim.g.fps));
+    EXPECT_EQ(sim.f.ctl[C_FPS].text, std::to_string(sim.g.fps));
 }
 
 // The hero stands left of a stone on which a beam coming down ends; one push
@@ -401,8 +401,8 @@ TEST(EndToEnd, OnePush) {
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     sim.run_to(t + 4000);
     EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
-    EXPECT_FALSE(sim.f.ctl[C_LABEL14].visible);
-    EXPECT_FALSE(sim.f.ctl[C_LABEL25].visible);
+    EXPECT_FALSE(sim.f.ctl[C_NEXT_LEVEL].visible);
+    EXPECT_FALSE(sim.f.ctl[C_RESUME].visible);
 }
 
 TEST(EndToEnd, LevelZeroWonAtTheFlagOffersTheNextLevel) {
@@ -413,15 +413,15 @@ TEST(EndToEnd, LevelZeroWonAtTheFlagOffersTheNextLevel) {
     ASSERT_EQ(g.level_over, -1);
     EXPECT_EQ(g.player_dead, 0);
     EXPECT_EQ(g.steps, 9);
-    EXPECT_TRUE(sim.f.ctl[C_LABEL14].visible);
+    EXPECT_TRUE(sim.f.ctl[C_NEXT_LEVEL].visible);
     sim.run_frames(60);
     EXPECT_EQ(g.game_mode, MODE_MENU);
     sim.run_for(5000);
     EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
-    EXPECT_TRUE(sim.f.ctl[C_LABEL14].visible);
-    EXPECT_FALSE(sim.f.ctl[C_LABEL25].visible);
+    EXPECT_TRUE(sim.f.ctl[C_NEXT_LEVEL].visible);
+    EXPECT_FALSE(sim.f.ctl[C_RESUME].visible);
 
-    sim.click(C_LABEL14);  // "Pokračovat": the next level
+    sim.click(C_NEXT_LEVEL);  // "Pokračovat": the next level
     EXPECT_EQ(g.lev_no, 1);
     EXPECT_EQ(g.game_mode, MODE_PLAY);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));

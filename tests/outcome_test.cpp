@@ -149,19 +149,19 @@ TEST(EndTests, OutcomeOfTheFirstFrame) {
             case NONE:
             case FINAL:
                 EXPECT_EQ(sts, sts_before);
-                EXPECT_FALSE(l.f.ctl[C_LABEL14].visible);
-                EXPECT_TRUE(l.f.ctl[C_LABEL25].visible);
+                EXPECT_FALSE(l.f.ctl[C_NEXT_LEVEL].visible);
+                EXPECT_TRUE(l.f.ctl[C_RESUME].visible);
                 break;
             case LOST:
                 EXPECT_EQ(sts, DEAD_COLOUR);
-                EXPECT_FALSE(l.f.ctl[C_LABEL14].visible);
-                EXPECT_FALSE(l.f.ctl[C_LABEL25].visible);
-                EXPECT_EQ(l.f.ctl[C_LABEL20].text, "Neúspěch");
+                EXPECT_FALSE(l.f.ctl[C_NEXT_LEVEL].visible);
+                EXPECT_FALSE(l.f.ctl[C_RESUME].visible);
+                EXPECT_EQ(l.f.ctl[C_OUTCOME0].text, "Neúspěch");
                 break;
             case WON:
                 EXPECT_EQ(sts, WIN_COLOUR);
-                EXPECT_TRUE(l.f.ctl[C_LABEL14].visible);
-                EXPECT_EQ(l.f.ctl[C_LABEL20].text, "Úspěch");
+                EXPECT_TRUE(l.f.ctl[C_NEXT_LEVEL].visible);
+                EXPECT_EQ(l.f.ctl[C_OUTCOME0].text, "Úspěch");
                 break;
         }
     }
@@ -217,8 +217,8 @@ TEST(Fade, LostScreenFadesInThenPauseMenuWithoutNextLevel) {
     l.next_clock_tick();
     EXPECT_TRUE(l.sim.visible(S_MENU_PAUSE));
     EXPECT_FALSE(l.sim.visible(S_BACK));
-    EXPECT_FALSE(l.f.ctl[C_LABEL14].visible);
-    EXPECT_FALSE(l.f.ctl[C_LABEL25].visible);
+    EXPECT_FALSE(l.f.ctl[C_NEXT_LEVEL].visible);
+    EXPECT_FALSE(l.f.ctl[C_RESUME].visible);
     EXPECT_EQ(l.g.end_wait, 0);
 }
 
@@ -240,8 +240,8 @@ TEST(Fade, WonScreenShowsThePasswordOfTheLevelJustPlayed) {
 
     for (int tick = 1; tick <= 5; ++tick) l.next_clock_tick();
     EXPECT_TRUE(l.sim.visible(S_MENU_PAUSE));
-    EXPECT_TRUE(l.f.ctl[C_LABEL14].visible);
-    EXPECT_FALSE(l.f.ctl[C_LABEL25].visible);
+    EXPECT_TRUE(l.f.ctl[C_NEXT_LEVEL].visible);
+    EXPECT_FALSE(l.f.ctl[C_RESUME].visible);
 }
 
 TEST(Fade, ThePlayClockStopsWithTheLevel) {

@@ -163,7 +163,7 @@ private:
         std::vector<int> weights;
         for (int id : ids) {
             const Control& c = f_.ctl[id];
-            weights.push_back(id == C_LABEL15 || id == C_COMMAND5               ? 1
+            weights.push_back(id == C_QUIT_YES || id == C_EDITOR_QUIT               ? 1
                               : c.parent == S_SAVEMP || c.parent == S_OPENMAP ? 12
                               : c.kind == CK_TEXT_BOX                         ? 8
                                                                               : 4);
@@ -182,13 +182,13 @@ private:
             return;
         }
         const size_t boxes = f_.io.boxes.size();
-        const bool saving = id == C_COMMAND6 || id == C_COMMAND4;
-        const bool opening = id == C_COMMAND9;
+        const bool saving = id == C_SAVE_OK || id == C_MAP_RUN;
+        const bool opening = id == C_OPEN_OK;
         on_click(f_, id);
         if (f_.io.boxes.size() != boxes) return;
         n.files_saved += saving;
         n.files_opened += opening;
-        if (saving) saved_.push_back(id == C_COMMAND4 ? "tmp_map" : f_.ctl[C_TEXT1].text);
+        if (saving) saved_.push_back(id == C_MAP_RUN ? "tmp_map" : f_.ctl[C_SAVE_NAME].text);
     }
 
     void press_key() {
@@ -207,7 +207,7 @@ private:
             if (k == 1) return "x" + std::to_string(pick(50));
             return std::to_string(pick(k == 2 ? 100 : 40));
         }
-        if (box == C_TEXT3) {
+        if (box == C_PASSWORD) {
             // Mostly a level's password (any case), else something else.
             if (pick(3) == 0) return pick(2) ? "heslo" : "ABCDEFG";
             std::string p = f_.g.passwords.at(pick(LEVEL_COUNT));
@@ -215,7 +215,7 @@ private:
             return p;
         }
         // Mostly the designer opens a map saved before.
-        if (box == C_TEXT2 && !saved_.empty() && pick(3) != 0) return saved_[pick(static_cast<int>(saved_.size()))];
+        if (box == C_OPEN_NAME && !saved_.empty() && pick(3) != 0) return saved_[pick(static_cast<int>(saved_.size()))];
         if (pick(3) == 0) {
             std::string s;
             for (int i = 0, len = 1 + pick(3); i < len; ++i) s += NAME_ALPHABET[pick(5)];
@@ -252,7 +252,7 @@ private:
                                       b.text == TEXT_NAME_CONTROL || b.text == TEXT_NAME_DOTS;
             const bool never_saved = b.text == TEXT_NO_SUCH_MAP;  // opening a name no save wrote
             const bool too_long = b.text == TEXT_NAME_LONG &&
-                                  (f_.ctl[C_TEXT1].text == LONG_NAME || f_.ctl[C_TEXT2].text == LONG_NAME);
+                                  (f_.ctl[C_SAVE_NAME].text == LONG_NAME || f_.ctl[C_OPEN_NAME].text == LONG_NAME);
             EXPECT_TRUE(name_refusal || never_saved || too_long) << "step " << n.steps << ": " << b.text;
             EXPECT_FALSE(b.fatal) << "step " << n.steps << ": " << b.text;
             EXPECT_EQ(b.title, "chyba");

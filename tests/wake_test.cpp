@@ -137,9 +137,9 @@ TEST(Wake, TheClockLabelChangesOnlyAtATimerWake) {
         const int64_t wake = next_wake(sim.f);
         EXPECT_EQ(wake, sim.f.timer2.due);
         sim.run_to(wake - 1);
-        const std::string before = sim.f.ctl[C_LABEL1].text;
+        const std::string before = sim.f.ctl[C_FPS].text;
         sim.run_to(wake);
-        EXPECT_EQ(sim.f.ctl[C_LABEL1].text, "64") << "the rate counts every frame run while the window slept";
+        EXPECT_EQ(sim.f.ctl[C_FPS].text, "64") << "the rate counts every frame run while the window slept";
         if (second > 0) {
             EXPECT_EQ(before, "64");
         }
@@ -260,7 +260,7 @@ TEST(Wake, WindowImageLetGoWhilePlayCoversIt) {
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
     EXPECT_EQ(sim.f.surf[S_FORM].pixels, menu_image);
     EXPECT_GT(sim.f.surf[S_FORM].presented, presented) << "the window was not painted again";
-    sim.click(C_LABEL25);  // "Pokračovat"
+    sim.click(C_RESUME);  // "Pokračovat"
     ASSERT_TRUE(sim.run_frames(2));
     EXPECT_TRUE(sim.f.surf[S_FORM].pixels.empty());
 }

@@ -29,9 +29,9 @@ struct ShellFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(ShellFixture, EveryWordOfTheHelpTextFitsItsLabelAboveZpet) {
-    QLabel* help = label_showing(form->ctl[C_LABEL19].text);
+    QLabel* help = label_showing(form->ctl[C_HELP_TEXT].text);
     ASSERT_NE(help, nullptr);
-    const Control& back = form->ctl[C_LABEL13];
+    const Control& back = form->ctl[C_HELP_BACK];
     // The label stays in its panel, above "Zpět".
     EXPECT_LE(help->geometry().bottom(), back.top - 1);
     EXPECT_LE(help->geometry().right(), form->surf[S_MENU3].width - 1);
