@@ -4,11 +4,13 @@
 #include <exception>
 
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "app/menus.h"
 #include "app/startup.h"
 #include "editor/editor.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ void check_password(Form1& f) {
             hide(f.surf[S_MENU2]);
         }
     }
-    f.ctl[C_PASSWORD].text = "HESLO";
+    f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
     hide(f.surf[S_MENU_HESLO]);
 }
 
@@ -56,7 +58,9 @@ void menu_click(Form1& f, int control) {
         case C_QUIT: show(s[S_MENU1]); hide(s[S_MENU0]); break;
         case C_EDITOR: enter_editor(f); break;
         case C_QUIT_NO: show(s[S_MENU0]); hide(s[S_MENU1]); break;
-        case C_QUIT_YES: end_program(f);
+        case C_QUIT_YES:
+            stop_recording(f);
+            end_program(f);
         case C_NEW_GAME:
             g.lev_no = 0;
             load_level(f, "", 0);
@@ -74,6 +78,7 @@ void menu_click(Form1& f, int control) {
             show(s[S_LISTA_D]);
             show(s[S_LISTA_H]);
             g.clock_on = -1;
+            record_resume(f);
             break;
         case C_NEXT_LEVEL:
             g.lev_no = static_cast<int16_t>(g.lev_no + 1);
@@ -223,5 +228,8 @@ void on_close(Form1& f) {
     // Anything going wrong while asking must not keep the window from closing.
     bool close = true;
     guarded(f, [&] { close = editor_may_close(f); });
-    if (close) f.io.ended = true;
+    if (close) {
+        stop_recording(f);
+        f.io.ended = true;
+    }
 }

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "assets/resources.h"
 
 // Level passwords, one per level; slots 19..32 stay empty.

@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
+#include <exception>
 #include <utility>
 
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "app/menus.h"
 #include "assets/picture_list.h"
 #include "assets/resources.h"
@@ -21,12 +24,6 @@ constexpr uint32_t DIALOG_GREY = rgb(192, 192, 192);
 constexpr uint32_t NAME_BOX_GREY = rgb(224, 224, 224);
 constexpr uint32_t WINDOW_COLOUR = rgb(255, 255, 255);  // the system's window colour
 
-const char* const HELP_TEXT =
-    "V této hře Máš za úkol dostat se k vlajce. Cestu ti však mohou blokovat lasery. Aby jsi mohl dojít k cílí, "
-    "musíš nejprve přesunout  různe předměty, tak aby jsi měl cestu volnou. Když přesuneš do dráhy laseru kámen - "
-    "laser se o něj zastaví. Zrcadla jsou natočená tak, aby dráhu laseru obracela o 90°. Pokud paprsek laseru "
-    "doletí na bombu - zahřeje jí a bomba brzy vybouchne - a zničí vše v její blízkosti.";
-
 void surface(Form1& f, int id, const char* name, int parent, int32_t left, int32_t top, int32_t w, int32_t h,
              uint32_t back_colour, bool visible) {
     Surface& s = f.surf[id];
@@ -38,7 +35,7 @@ void surface(Form1& f, int id, const char* name, int parent, int32_t left, int32
 }
 
 Control& control(Form1& f, int id, const char* name, int kind, int parent, int32_t left, int32_t top, int32_t w,
-                 int32_t h, const char* text) {
+                 int32_t h) {
     Control& c = f.ctl[id];
     c = Control{};
     c.name = name;
@@ -48,13 +45,13 @@ Control& control(Form1& f, int id, const char* name, int kind, int parent, int32
     c.top = top;
     c.width = w;
     c.height = h;
-    c.text = text;
+    c.text = control_caption(id);
     return c;
 }
 
 // A menu item: orange, centred, thin border, transparent background.
-void item(Form1& f, int id, const char* name, int panel, int32_t x, int32_t y, const char* caption) {
-    Control& c = control(f, id, name, CK_LABEL, panel, x, y, 137, 17, caption);
+void item(Form1& f, int id, const char* name, int panel, int32_t x, int32_t y) {
+    Control& c = control(f, id, name, CK_LABEL, panel, x, y, 137, 17);
     c.fore_colour = ORANGE;
     c.centred = true;
     c.border = true;
@@ -121,104 +118,104 @@ void create_surfaces(Form1& f) {
 }
 
 void create_controls(Form1& f) {
-    item(f, C_START_GAME, "Label4", S_MENU0, 56, 32, "Start hry");
-    item(f, C_CREDITS, "Label8", S_MENU0, 56, 72, "Credits");
-    item(f, C_HELP, "Label9", S_MENU0, 56, 112, "Pomoc");
-    item(f, C_QUIT, "Label10", S_MENU0, 56, 152, "Konec");
-    item(f, C_EDITOR, "Label5", S_MENU0, 16, 16, "Editor");
+    item(f, C_START_GAME, "Label4", S_MENU0, 56, 32);
+    item(f, C_CREDITS, "Label8", S_MENU0, 56, 72);
+    item(f, C_HELP, "Label9", S_MENU0, 56, 112);
+    item(f, C_QUIT, "Label10", S_MENU0, 56, 152);
+    item(f, C_EDITOR, "Label5", S_MENU0, 16, 16);
     f.ctl[C_EDITOR].width = 33;
     f.ctl[C_EDITOR].visible = false;
-    item(f, C_QUIT_NO, "Label16", S_MENU1, 56, 32, "Ne");
-    item(f, C_QUIT_YES, "Label15", S_MENU1, 56, 56, "Ano");
-    item(f, C_NEW_GAME, "Label18", S_MENU2, 56, 56, "Nová hra");
-    item(f, C_ENTER_PASSWORD, "Label17", S_MENU2, 56, 80, "Vložit heslo");
-    item(f, C_START_BACK, "Label12", S_MENU2, 56, 152, "Zpět");
-    item(f, C_HELP_TEXT, "Label19", S_MENU3, 8, 8, HELP_TEXT);
+    item(f, C_QUIT_NO, "Label16", S_MENU1, 56, 32);
+    item(f, C_QUIT_YES, "Label15", S_MENU1, 56, 56);
+    item(f, C_NEW_GAME, "Label18", S_MENU2, 56, 56);
+    item(f, C_ENTER_PASSWORD, "Label17", S_MENU2, 56, 80);
+    item(f, C_START_BACK, "Label12", S_MENU2, 56, 152);
+    item(f, C_HELP_TEXT, "Label19", S_MENU3, 8, 8);
     // The whole help text shows: the label reaches down to just above "Zpět"
     // and the window picks a font size at which every word fits.
     f.ctl[C_HELP_TEXT].width = 233;
     f.ctl[C_HELP_TEXT].height = 140;
     f.ctl[C_HELP_TEXT].shrink_to_fit = true;
-    item(f, C_HELP_BACK, "Label13", S_MENU3, 56, 152, "Zpět");
-    item(f, C_RESUME, "Label25", S_MENU_PAUSE, 56, 32, "Pokračovat");
-    item(f, C_NEXT_LEVEL, "Label14", S_MENU_PAUSE, 56, 32, "Pokračovat");
-    item(f, C_PLAY_AGAIN, "Label27", S_MENU_PAUSE, 56, 56, "Hrát znovu");
-    item(f, C_PAUSE_PASSWORD, "Label28", S_MENU_PAUSE, 56, 80, "Vložit heslo");
-    item(f, C_LEAVE_PLAY, "Label26", S_MENU_PAUSE, 56, 152, TEXT_BACK_TO_MENU);
-    Control& pw = control(f, C_PASSWORD, "Text3", CK_TEXT_BOX, S_MENU_HESLO, 56, 40, 137, 31, "HESLO");
+    item(f, C_HELP_BACK, "Label13", S_MENU3, 56, 152);
+    item(f, C_RESUME, "Label25", S_MENU_PAUSE, 56, 32);
+    item(f, C_NEXT_LEVEL, "Label14", S_MENU_PAUSE, 56, 32);
+    item(f, C_PLAY_AGAIN, "Label27", S_MENU_PAUSE, 56, 56);
+    item(f, C_PAUSE_PASSWORD, "Label28", S_MENU_PAUSE, 56, 80);
+    item(f, C_LEAVE_PLAY, "Label26", S_MENU_PAUSE, 56, 152);
+    Control& pw = control(f, C_PASSWORD, "Text3", CK_TEXT_BOX, S_MENU_HESLO, 56, 40, 137, 31);
     pw.max_length = 5;
     pw.centred = true;
     pw.back_transparent = false;
     pw.back_colour = rgb(64, 64, 64);
     pw.fore_colour = ORANGE;
     pw.font_pt = 13.5f;
-    item(f, C_PASSWORD_OK, "Label31", S_MENU_HESLO, 56, 128, "Potvrdit heslo");
-    item(f, C_PASSWORD_BACK, "Label29", S_MENU_HESLO, 56, 152, "Zpět");
+    item(f, C_PASSWORD_OK, "Label31", S_MENU_HESLO, 56, 128);
+    item(f, C_PASSWORD_BACK, "Label29", S_MENU_HESLO, 56, 152);
 
-    Control& fps = control(f, C_FPS, "Label1", CK_LABEL, S_LISTA_D, 8, 8, 57, 17, "");
+    Control& fps = control(f, C_FPS, "Label1", CK_LABEL, S_LISTA_D, 8, 8, 57, 17);
     fps.fore_colour = 0xE0E0E0;
     for (int i = 0; i < 5; ++i) {
         static const char* names[] = {"Label20", "Label21", "Label22", "Label23", "Label24"};
-        control(f, C_OUTCOME0 + i, names[i], CK_LABEL, S_STS, 0, 0, 0, 0, "").visible = false;
+        control(f, C_OUTCOME0 + i, names[i], CK_LABEL, S_STS, 0, 0, 0, 0).visible = false;
     }
 
-    control(f, C_MAP_NEW, "Command1", CK_BUTTON, S_EDIT_TOOL, 8, 8, 57, 25, "Nový");
-    control(f, C_MAP_OPEN, "Command2", CK_BUTTON, S_EDIT_TOOL, 72, 8, 57, 25, "Otevřít");
-    control(f, C_MAP_SAVE, "Command3", CK_BUTTON, S_EDIT_TOOL, 136, 8, 57, 25, "Uložit");
-    control(f, C_MAP_RUN, "Command4", CK_BUTTON, S_EDIT_TOOL, 200, 8, 57, 25, "Spustit");
-    control(f, C_EDITOR_QUIT, "Command5", CK_BUTTON, S_EDIT_TOOL, 576, 8, 57, 25, "Konec");
-    control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 36, 25, 25, "").icon = 0;
+    control(f, C_MAP_NEW, "Command1", CK_BUTTON, S_EDIT_TOOL, 8, 8, 57, 25);
+    control(f, C_MAP_OPEN, "Command2", CK_BUTTON, S_EDIT_TOOL, 72, 8, 57, 25);
+    control(f, C_MAP_SAVE, "Command3", CK_BUTTON, S_EDIT_TOOL, 136, 8, 57, 25);
+    control(f, C_MAP_RUN, "Command4", CK_BUTTON, S_EDIT_TOOL, 200, 8, 57, 25);
+    control(f, C_EDITOR_QUIT, "Command5", CK_BUTTON, S_EDIT_TOOL, 576, 8, 57, 25);
+    control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 36, 25, 25).icon = 0;
     static const char* boxes[] = {"btn_box(0)", "btn_box(1)", "btn_box(2)", "btn_box(3)",
                                   "btn_box(4)", "btn_box(5)", "btn_box(7)"};
-    for (int i = 0; i < 7; ++i) control(f, C_BTN_BOX0 + i, boxes[i], CK_TOOL_BUTTON, S_EDIT_TOOL, 40 + 32 * i, 36, 25, 25, "").icon = i + 1;
-    Control& dir_label = control(f, C_DIR_CAPTION, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 28, 33, 17, "směr");
+    for (int i = 0; i < 7; ++i) control(f, C_BTN_BOX0 + i, boxes[i], CK_TOOL_BUTTON, S_EDIT_TOOL, 40 + 32 * i, 36, 25, 25).icon = i + 1;
+    Control& dir_label = control(f, C_DIR_CAPTION, "Label3", CK_LABEL, S_EDIT_TOOL, 264, 28, 33, 17);
     dir_label.fore_colour = COLOUR_WHITE;
-    Control& dir_value = control(f, C_LABEL_DIR, "dir_value", CK_LABEL, S_EDIT_TOOL, 297, 28, 28, 17, "");
+    Control& dir_value = control(f, C_LABEL_DIR, "dir_value", CK_LABEL, S_EDIT_TOOL, 297, 28, 28, 17);
     dir_value.fore_colour = COLOUR_WHITE;
-    Control& bar = control(f, C_DIR_BAR, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 46, 57, 14, "");
+    Control& bar = control(f, C_DIR_BAR, "HScroll1", CK_SCROLL_BAR, S_EDIT_TOOL, 264, 46, 57, 14);
     bar.minimum = 1;
     bar.maximum = 4;
     bar.value = 1;
     bar.enabled = false;
     // The size boxes sit right of the direction bar's picture.
-    Control& size_label = control(f, C_SIZE_CAPTION, "Label2", CK_LABEL, S_EDIT_TOOL, 376, 8, 105, 17, "rozměry mapy");
+    Control& size_label = control(f, C_SIZE_CAPTION, "Label2", CK_LABEL, S_EDIT_TOOL, 376, 8, 105, 17);
     size_label.fore_colour = COLOUR_WHITE;
     size_label.back_transparent = false;
     size_label.back_colour = COLOUR_BLACK;
     for (int id : {C_LEV_WI, C_LEV_HE}) {
         Control& box = control(f, id, id == C_LEV_WI ? "lev_wi" : "lev_he", CK_TEXT_BOX, S_EDIT_TOOL,
-                               id == C_LEV_WI ? 384 : 416, 28, 25, 19, "10");
+                               id == C_LEV_WI ? 384 : 416, 28, 25, 19);
         box.centred = true;
         box.max_length = 2;
         box.back_transparent = false;
         box.back_colour = COLOUR_WHITE;
     }
 
-    Control& st = control(f, C_SAVE_TITLE, "Label7", CK_LABEL, S_SAVEMP, 8, 8, 129, 25, "Uložit..");
+    Control& st = control(f, C_SAVE_TITLE, "Label7", CK_LABEL, S_SAVEMP, 8, 8, 129, 25);
     st.bold = true;
     st.font_pt = 8.25f;
-    Control& t1 = control(f, C_SAVE_NAME, "Text1", CK_TEXT_BOX, S_SAVEMP, 8, 32, 145, 19, "level000");
+    Control& t1 = control(f, C_SAVE_NAME, "Text1", CK_TEXT_BOX, S_SAVEMP, 8, 32, 145, 19);
     t1.back_transparent = false;
     t1.back_colour = NAME_BOX_GREY;
-    control(f, C_SAVE_OK, "Command6", CK_BUTTON, S_SAVEMP, 8, 72, 65, 25, "Uložit");
-    control(f, C_SAVE_CANCEL, "Command7", CK_BUTTON, S_SAVEMP, 88, 72, 65, 25, "Zrušit");
-    Control& ot = control(f, C_OPEN_TITLE, "Label11", CK_LABEL, S_OPENMAP, 8, 8, 129, 25, "Otevřit..");
+    control(f, C_SAVE_OK, "Command6", CK_BUTTON, S_SAVEMP, 8, 72, 65, 25);
+    control(f, C_SAVE_CANCEL, "Command7", CK_BUTTON, S_SAVEMP, 88, 72, 65, 25);
+    Control& ot = control(f, C_OPEN_TITLE, "Label11", CK_LABEL, S_OPENMAP, 8, 8, 129, 25);
     ot.bold = true;
     ot.font_pt = 8.25f;
-    Control& list = control(f, C_LIST_MAPS, "maps", CK_LIST_BOX, S_OPENMAP, 8, 32, 145, 160, "");
+    Control& list = control(f, C_LIST_MAPS, "maps", CK_LIST_BOX, S_OPENMAP, 8, 32, 145, 160);
     list.value = -1;
-    Control& t2 = control(f, C_OPEN_NAME, "Text2", CK_TEXT_BOX, S_OPENMAP, 8, 200, 145, 19, "tmp_map");
+    Control& t2 = control(f, C_OPEN_NAME, "Text2", CK_TEXT_BOX, S_OPENMAP, 8, 200, 145, 19);
     t2.back_transparent = false;
     t2.back_colour = NAME_BOX_GREY;
-    control(f, C_OPEN_OK, "Command9", CK_BUTTON, S_OPENMAP, 8, 240, 65, 25, "Otevřít");
-    control(f, C_OPEN_CANCEL, "Command8", CK_BUTTON, S_OPENMAP, 88, 240, 65, 25, "Zrušit");
+    control(f, C_OPEN_OK, "Command9", CK_BUTTON, S_OPENMAP, 8, 240, 65, 25);
+    control(f, C_OPEN_CANCEL, "Command8", CK_BUTTON, S_OPENMAP, 88, 240, 65, 25);
 
-    Control& ask = control(f, C_LABEL_ASK, "ask", CK_LABEL, S_ASKSAVE, 8, 8, 211, 25, "Uložit změny?");
+    Control& ask = control(f, C_LABEL_ASK, "ask", CK_LABEL, S_ASKSAVE, 8, 8, 211, 25);
     ask.bold = true;
     ask.font_pt = 8.25f;
-    control(f, C_ASK_SAVE, "ask_save", CK_BUTTON, S_ASKSAVE, 8, 40, 65, 25, "Uložit");
-    control(f, C_ASK_DISCARD, "ask_discard", CK_BUTTON, S_ASKSAVE, 81, 40, 65, 25, "Neukládat");
-    control(f, C_ASK_CANCEL, "ask_cancel", CK_BUTTON, S_ASKSAVE, 154, 40, 65, 25, "Zrušit");
+    control(f, C_ASK_SAVE, "ask_save", CK_BUTTON, S_ASKSAVE, 8, 40, 65, 25);
+    control(f, C_ASK_DISCARD, "ask_discard", CK_BUTTON, S_ASKSAVE, 81, 40, 65, 25);
+    control(f, C_ASK_CANCEL, "ask_cancel", CK_BUTTON, S_ASKSAVE, 154, 40, 65, 25);
 }
 
 // The number a box shows, read the way the window reads a number from text:
@@ -240,9 +237,21 @@ void centre(Form1& f, int id) {
 
 }  // namespace
 
-const char* const TEXT_BACK_TO_MENU = "Zpět do Menu";
-
 int32_t text_box_number(const Control& c) { return box_number(c); }
+
+// The bars frame the play view; the font is built once for the end screens.
+// A failure stops the remaining steps and start-up goes on without them.
+void init_status_ui(Form1& f) {
+    try {
+        move(f.surf[S_LISTA_H], 0, 0);
+        move(f.surf[S_LISTA_D], 0, 448);
+        for (int16_t p : {45, 50, 55, 60}) report_progress(f, p);
+        build_led_font(f.surf[S_LLDFONT], f.surf[S_ILED], f.surf[S_IFONT]);
+        for (int16_t p : {65, 70, 72, 75, 80, 85, 90, 100}) report_progress(f, p);
+    } catch (const std::exception&) {
+    }
+}
+
 
 void form_create(Form1& f, const std::string& program_folder) {
     f = Form1{};
@@ -272,7 +281,7 @@ void form_load(Form1& f) {
     g.view_y = -40;
     g.map_w = box_number(f.ctl[C_LEV_WI]);
     g.map_h = static_cast<int16_t>(box_number(f.ctl[C_LEV_HE]));
-    trace_beams(f);
+    trace_beams(g);
     report_progress(f, 10);
     load_editor_tiles(f);
     init_status_ui(f);

@@ -9,6 +9,6 @@ struct Form1;
 void form_create(Form1& f, const std::string& program_folder);
 // The load step: start values, passwords, beams, status bars, menus, intro.
 void form_load(Form1& f);
+// The status bars in place and the LED font built (part of the load step).
+void init_status_ui(Form1& f);
 
-// The pause menu's way out, which a test run turns into a way back to the editor.
-extern const char* const TEXT_BACK_TO_MENU;

@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "platform/qt/shell.h"
 #include "tests/sim.h"
 

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 
 void load_stress_map(Form1& f) {
     GameState& g = f.g;

@@ -13,7 +13,7 @@
 
 #include "assets/resources.h"
 #include "bench/stress_map.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "render/led_font.h"
 #include "rules/rules.h"
 #include "tests/sim.h"
@@ -165,7 +165,7 @@ void BM_TraceBeams_StressMap(benchmark::State& state) {
     const Grid original = sim->g.map;
     for (auto _ : state) {
         if (mode == MODE_PLAY) sim->g.map = original;
-        trace_beams(sim->f);
+        trace_beams(sim->g);
         benchmark::DoNotOptimize(sim->g.map.cells);
     }
     int marked = 0;
@@ -191,7 +191,7 @@ void BM_BuildLedFont(benchmark::State& state) {
     auto sim = menu_sim();
     Form1& f = sim->f;
     for (auto _ : state) {
-        build_led_font(f, f.surf[S_ILED], f.surf[S_IFONT]);
+        build_led_font(f.surf[S_LLDFONT], f.surf[S_ILED], f.surf[S_IFONT]);
         benchmark::DoNotOptimize(f.surf[S_LLDFONT].pixels.data());
     }
     state.counters["font_px"] = double(f.surf[S_LLDFONT].pixels.size());

@@ -4,17 +4,18 @@
 #include <algorithm>
 
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "app/menus.h"
 #include "app/startup.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "rules/rules.h"
 
 namespace {
 
-const char* const TEXT_BACK_TO_EDITOR = "Zpět do editoru";
 
 // A new map of the size in the boxes with a wall all round, so the designer
 // starts on a room rather than a black view.
@@ -74,7 +75,7 @@ void restore_design(Form1& f, const DesignedMap& d) {
     g.start_cam_y = d.start_cam_y;
     f.ctl[C_LEV_WI].text = d.wi;
     f.ctl[C_LEV_HE].text = d.he;
-    trace_beams(f);
+    trace_beams(f.g);
 }
 
 // What a level file keeps of the map: size, hero start, start camera, and kind

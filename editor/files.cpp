@@ -3,15 +3,16 @@
 // a missing file or a failed write with a message and leave the map as it is;
 // a refused command therefore keeps its dialog open for a corrected name.
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 
 namespace {
 
 const char* const TEST_RUN_NAME = "tmp_map";
-const char* const TEXT_NO_NAME = "Zadejte prosím název mapy.";
 
 constexpr int VK_E = 0x45;
 
@@ -29,7 +30,7 @@ void open_command(Form1& f) {
     // An empty name would ask for a built-in level that does not exist and
     // clear the map being edited; the designer is asked for a name instead.
     if (name.empty()) {
-        show_error(f, TEXT_NO_NAME, "chyba", false);
+        show_error(f, level_error_text(ERR_NAME_EMPTY), TITLE_ERROR, false);
         return;
     }
     if (!load_level(f, name, -1)) return;

@@ -8,7 +8,7 @@
 
 #include "app/form.h"
 #include "editor/commands.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 
 namespace fs = std::filesystem;
 

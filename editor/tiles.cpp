@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "editor/editor.h"
 #include "platform/gif.h"
 
@@ -81,10 +83,6 @@ void load_editor_tiles(Form1& f) {
     set_cursor(f.surf[S_BACK], CURSOR_CROSSHAIR);
 
     if (!missing.empty()) {
-        std::string text = missing.size() == 1 ? "Nepodařilo se načíst obrázek editoru: "
-                                               : "Nepodařilo se načíst obrázky editoru: ";
-        for (size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
-        text += ". Editor půjde použít, jen tyto dílky v něm nebudou vidět.";
-        show_error(f, text, "chyba", false);
+        show_error(f, missing_tiles_text(missing), TITLE_ERROR, false);
     }
 }

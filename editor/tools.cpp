@@ -131,7 +131,7 @@ void size_box_lost_focus(Form1& f, int control) {
     f.g.map_w = text_box_number(f.ctl[C_LEV_WI]);
     f.g.map_h = static_cast<int16_t>(text_box_number(f.ctl[C_LEV_HE]));
     keep_hero_inside(f.g);
-    trace_beams(f);
+    trace_beams(f.g);
 }
 
 void editor_click(Form1& f, int control) {

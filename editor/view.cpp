@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "app/keys.h"
+#include "rules/input.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "rules/rules.h"
@@ -22,11 +22,11 @@ bool counts(KeyEdge e) { return e != KEY_IDLE; }
 void editor_keys(Form1& f) {
     GameState& g = f.g;
     // Polled once each, in this order, every frame.
-    const bool shift = counts(poll_key(f, VK_SHIFT));
-    const bool left = counts(poll_key(f, VK_LEFT));
-    const bool right = counts(poll_key(f, VK_RIGHT));
-    const bool up = counts(poll_key(f, VK_UP));
-    const bool down = counts(poll_key(f, VK_DOWN));
+    const bool shift = counts(poll_key(f.keys, VK_SHIFT));
+    const bool left = counts(poll_key(f.keys, VK_LEFT));
+    const bool right = counts(poll_key(f.keys, VK_RIGHT));
+    const bool up = counts(poll_key(f.keys, VK_UP));
+    const bool down = counts(poll_key(f.keys, VK_DOWN));
     if (shift) {
         if (left && g.start_cam_x > 0) g.start_cam_x -= 1;
         if (right && g.start_cam_x + 10 < g.map_w) g.start_cam_x += 1;
@@ -99,8 +99,9 @@ bool editor_view_current(const Form1& f) {
 void editor_frame(Form1& f) {
     GameState& g = f.g;
     Surface& back = f.surf[S_BACK];
+    f.keys.in = read_input(f.io.key_down);  // once a frame, as in play
     editor_keys(f);
-    trace_beams(f);
+    trace_beams(f.g);
     EditorView& view = f.editor_view;
     std::vector<int64_t> key = view_key(f);
     if (view.valid && view.back_writes == back.writes && key == view.key) return;

@@ -15,11 +15,13 @@
 
 #include "app/events.h"
 #include "app/form.h"
-#include "app/frame_loop.h"
-#include "app/keys.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
+#include "rules/input.h"
 #include "app/startup.h"
 #include "level/level_format.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "rules/rules.h"
 
 namespace {
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A level that loads traces in every mode without leaving the grid.
     for (int16_t mode : {MODE_MENU, MODE_EDITOR, MODE_PLAY}) {
         f.g.game_mode = mode;
-        trace_beams(f);
+        trace_beams(f.g);
     }
 
     // The test run's way into play, then keys from the bytes after the cells

@@ -1,27 +1,10 @@
 #include "render/led_font.h"
 
-#include "app/form.h"
-#include "app/frame_loop.h"
-
-#include <exception>
-
-// The bars frame the play view; the font is built once for the end screens.
-// A failure stops the remaining steps and start-up goes on without them.
-void init_status_ui(Form1& f) {
-    try {
-        move(f.surf[S_LISTA_H], 0, 0);
-        move(f.surf[S_LISTA_D], 0, 448);
-        for (int16_t p : {45, 50, 55, 60}) report_progress(f, p);
-        build_led_font(f, f.surf[S_ILED], f.surf[S_IFONT]);
-        for (int16_t p : {65, 70, 72, 75, 80, 85, 90, 100}) report_progress(f, p);
-    } catch (const std::exception&) {
-    }
-}
+#include "render/surface.h"
 
 // Every strip pixel becomes a 2 x 2 dot on a 3 x 3 grid: lit where the strip
 // has ink (pure black), unlit elsewhere; the grid lines stay black.
-void build_led_font(Form1& f, const Surface& dots, const Surface& strip) {
-    Surface& font = f.surf[S_LLDFONT];
+void build_led_font(Surface& font, const Surface& dots, const Surface& strip) {
     font.back_colour = COLOUR_BLACK;
     font.width = font.height = 0;
     font.pixels.clear();

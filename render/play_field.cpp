@@ -5,9 +5,23 @@
 #include <limits>
 #include <stdexcept>
 
-#include "app/form.h"
+#include "render/surfaces.h"
+#include "rules/game_state.h"
 
 namespace {
+
+// What a drawing works with: the window's surfaces, the view's record, the game.
+struct Canvas {
+    Surface* surf;
+    PlayView& view;
+    const GameState& g;
+};
+// The same, to read only.
+struct Scene {
+    const Surface* surf;
+    const PlayView& view;
+    const GameState& g;
+};
 
 // A view position as the game keeps it, in 32-bit signed pixels; a damaged
 // camera that would overflow it abandons the frame like any other error.
@@ -56,18 +70,18 @@ static_assert(S_MASK_ZOR - S_GFX_WALL + 1 == 2 * PlayView::SHEETS && S_GFX_LASER
               S_GFX_ZOR == S_MASK_LASERL + 1);
 
 // A masked draw from a sprite sheet (with its mask after it) into back.
-void draw_masked(Form1& f, int sheet, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
+void draw_masked(const Canvas& f, int sheet, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
     blit_masked_ink(f.surf[S_BACK], f.surf[sheet], f.surf[sheet + 1], f.view.ink[(sheet - S_GFX_WALL) / 2], x, y, w,
                     h, sx, sy);
 }
 
-void draw_sprite(Form1& f, const Sprite& s, int32_t x, int32_t y) {
+void draw_sprite(const Canvas& f, const Sprite& s, int32_t x, int32_t y) {
     if (s.sheet < 0) return;
     draw_masked(f, s.sheet, x, y, s.w, s.h, s.sx, 0);
 }
 
 // The hero, with the object he pushes in front of or behind him.
-void draw_hero_group(Form1& f) {
+void draw_hero_group(const Canvas& f) {
     const GameState& g = f.g;
     const int32_t hx = px32(int64_t(g.player_px) + g.cam_px), hy = px32(int64_t(g.player_py) + g.cam_py);
     auto hero = [&] {
@@ -91,7 +105,7 @@ void draw_hero_group(Form1& f) {
 // What the view shows of the squares rows r0..r1 by columns c0..c1 (read
 // through `at`, which checks the grid) and of the hero.
 template <typename At>
-ViewKey view_key(const Form1& f, int64_t r0, int64_t r1, int64_t c0, int64_t c1, const At& at) {
+ViewKey view_key(const Scene& f, int64_t r0, int64_t r1, int64_t c0, int64_t c1, const At& at) {
     const GameState& g = f.g;
     ViewKey k;
     k.r0 = r0, k.r1 = r1, k.c0 = c0, k.c1 = c1;
@@ -174,7 +188,7 @@ const Cell& grid_at(const GameState& g, int64_t r, int64_t c) {
 
 // The part of back that differs from what the view shows now (all of it when
 // back holds no known picture), and the key of what it shows.
-Part view_changes(const Form1& f, ViewKey& key) {
+Part view_changes(const Scene& f, ViewKey& key) {
     const GameState& g = f.g;
     const Surface& back = f.surf[S_BACK];
     const ViewWindow w = view_window(g);
@@ -186,12 +200,12 @@ Part view_changes(const Form1& f, ViewKey& key) {
 
 }  // namespace
 
-bool play_view_current(const Form1& f) {
+static bool view_current(const Scene& f) {
     ViewKey key;
     return view_changes(f, key).w == 0;
 }
 
-void draw_play_field(Form1& f) {
+static void draw_field(const Canvas& f) {
     const GameState& g = f.g;
     Surface& back = f.surf[S_BACK];
     const ViewWindow w = view_window(g);
@@ -202,7 +216,7 @@ void draw_play_field(Form1& f) {
 
     PlayView& view = f.view;
     ViewKey key;
-    view.changed = view_changes(f, key);
+    view.changed = view_changes(Scene{f.surf, f.view, f.g}, key);
     if (view.changed.w == 0) return;
     view.valid = false;  // until the drawing below is whole
     set_clip(back, view.changed.x, view.changed.y, view.changed.w, view.changed.h);
@@ -252,10 +266,16 @@ void draw_play_field(Form1& f) {
     view.valid = true;
 }
 
-void draw_menu_logo(Form1& f) {
-    if (menu_logo_current(f)) return;
-    op_copy(f.surf[S_FORM], 260, 85, 120, 42, f.surf[S_PVORN], 0, 0);
-    present_part(f.surf[S_FORM], 260, 85, 120, 42);
+void draw_menu_logo(Surface* surf) {
+    if (menu_logo_current(surf)) return;
+    op_copy(surf[S_FORM], 260, 85, 120, 42, surf[S_PVORN], 0, 0);
+    present_part(surf[S_FORM], 260, 85, 120, 42);
 }
 
-bool menu_logo_current(const Form1& f) { return holds_copy(f.surf[S_FORM], 260, 85, 120, 42, f.surf[S_PVORN], 0, 0); }
+bool menu_logo_current(const Surface* surf) { return holds_copy(surf[S_FORM], 260, 85, 120, 42, surf[S_PVORN], 0, 0); }
+
+bool play_view_current(const Surface* surf, const PlayView& view, const GameState& g) {
+    return view_current(Scene{surf, view, g});
+}
+
+void draw_play_field(Surface* surf, PlayView& view, const GameState& g) { draw_field(Canvas{surf, view, g}); }

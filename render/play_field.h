@@ -4,7 +4,7 @@
 
 #include "render/surface.h"
 
-struct Form1;
+struct GameState;
 
 // What decides the picture of one square of the view.
 struct ViewCell {
@@ -38,18 +38,18 @@ struct PlayView {
     Ink ink[SHEETS];  // of the sprite sheets, wall to hero, in surface order
 };
 
-struct GameState;
 // The rows and columns draw_play_field visits: the view and a margin.
 struct ViewWindow {
     int64_t r0, r1, c0, c1;
 };
 ViewWindow view_window(const GameState& g);
 
-// Draws the play view into back, only the part whose squares, camera or hero
-// changed since the last call (f.view.changed says which).
-void draw_play_field(Form1& f);
+// Draws the play view into back (surf[S_BACK]) from the window's surfaces,
+// only the part whose squares, camera or hero changed since the last call
+// (view.changed says which).
+void draw_play_field(Surface* surf, PlayView& view, const GameState& g);
 // back holds the picture draw_play_field would draw now: it would draw nothing.
-bool play_view_current(const Form1& f);
+bool play_view_current(const Surface* surf, const PlayView& view, const GameState& g);
 // Puts the logo on the window's image, and presents it only when it was not there.
-void draw_menu_logo(Form1& f);
-bool menu_logo_current(const Form1& f);
+void draw_menu_logo(Surface* surf);
+bool menu_logo_current(const Surface* surf);

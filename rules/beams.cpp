@@ -1,11 +1,8 @@
 // Laser beams: every emitter sends a straight beam, mirrors turn it, and the
 // squares it crosses get beam marks. In play mode it lights bombs and sets
 // other emitters on fire.
-#include "rules/beams.h"
-
 #include <array>
 
-#include "app/form.h"
 #include "rules/rules.h"
 
 namespace {
@@ -58,8 +55,7 @@ bool mirror_turn(int16_t mirror_dir, int16_t& d, int16_t& face) {
 }
 
 // One beam from the emitter at (ex, ey).
-void send_beam(Form1& f, int32_t ex, int32_t ey, Visits& visits, std::vector<BeamEvent>* events) {
-    GameState& g = f.g;
+void send_beam(GameState& g, int32_t ex, int32_t ey, Visits& visits, RuleEvents* events) {
     int16_t d = g.map.at(ey, ex).dir;
     int32_t x = ex, y = ey;
     step(d, x, y);
@@ -81,7 +77,7 @@ void send_beam(Form1& f, int32_t ex, int32_t ey, Visits& visits, std::vector<Bea
         bool ends = false;
         if (g.game_mode == MODE_PLAY) {
             if (c.kind == KIND_BOMB) {
-                if (c.lit == 0 && events) events->push_back({KIND_BOMB, x, y});
+                if (c.lit == 0 && events) events->push_back({EV_BOMB_LIT, x, y});
                 c.lit = TRUE16;
                 ends = true;
             } else {
@@ -89,7 +85,7 @@ void send_beam(Form1& f, int32_t ex, int32_t ey, Visits& visits, std::vector<Bea
                 if (c.kind == KIND_LASER) {
                     c.lit = TRUE16;
                     c.kind = KIND_FIRE;
-                    if (events) events->push_back({KIND_FIRE, x, y});
+                    if (events) events->push_back({EV_FIRE_SET, x, y});
                     ends = true;
                 }
             }
@@ -113,14 +109,12 @@ void send_beam(Form1& f, int32_t ex, int32_t ey, Visits& visits, std::vector<Bea
 
 }  // namespace
 
-void trace_beams_logged(Form1& f, std::vector<BeamEvent>* events) {
-    GameState& g = f.g;
+void trace_beams(GameState& g, RuleEvents* events) {
     for (int32_t y = 1; y <= g.map_h + 2; ++y)
         for (int32_t x = 1; x <= g.map_w + 2; ++x) g.map.at(y, x).beam = BEAM_NONE;
     Visits visits;
     for (int32_t y = 1; y <= g.map_h + 2; ++y)
         for (int32_t x = 1; x <= g.map_w + 2; ++x)
-            if (g.map.at(y, x).kind == KIND_LASER) send_beam(f, x, y, visits, events);
+            if (g.map.at(y, x).kind == KIND_LASER) send_beam(g, x, y, visits, events);
 }
 
-void trace_beams(Form1& f) { trace_beams_logged(f, nullptr); }

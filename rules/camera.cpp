@@ -2,12 +2,9 @@
 // is let go, and following the hero towards an edge of the view.
 #include "rules/camera.h"
 
-#include "app/form.h"
-#include "app/keys.h"
 #include "rules/rules.h"
 
-void scroll_return(Form1& f) {
-    GameState& g = f.g;
+void scroll_return(GameState& g) {
     // A hand-scroll step still under way finishes first, so the view comes to
     // rest on whole cells and cam_x, cam_y always match the pixel offsets.
     if (g.scroll_dir != DIR_NONE) return;
@@ -18,8 +15,7 @@ void scroll_return(Form1& f) {
     if (g.scroll_off_y < 0) g.scroll_dir = DIR_UP;
 }
 
-void scroll_keys(Form1& f) {
-    GameState& g = f.g;
+void scroll_keys(GameState& g, Keyboard& kb) {
     struct ScrollKey {
         int key;
         int32_t dir;
@@ -28,8 +24,8 @@ void scroll_keys(Form1& f) {
         {VK_LEFT, DIR_LEFT}, {VK_RIGHT, DIR_RIGHT}, {VK_UP, DIR_UP}, {VK_DOWN, DIR_DOWN}};
     for (const ScrollKey& k : keys) {
         // Both polls are made for every key, whatever the tests below decide.
-        const KeyEdge arrow = poll_key(f, k.key);
-        const KeyEdge shift = poll_key(f, VK_SHIFT);
+        const KeyEdge arrow = poll_key(kb, k.key);
+        const KeyEdge shift = poll_key(kb, VK_SHIFT);
         if ((arrow & shift) == 0) continue;
         if (g.scroll_dir != DIR_NONE || g.move_dir != DIR_NONE) continue;
         // The edge of the level area must lie beyond that edge of the view.
@@ -44,8 +40,7 @@ void scroll_keys(Form1& f) {
     }
 }
 
-void scroll_animate(Form1& f) {
-    GameState& g = f.g;
+void scroll_animate(GameState& g) {
     switch (g.scroll_dir) {
         case DIR_LEFT:
         case DIR_RIGHT: {
@@ -77,8 +72,7 @@ void scroll_animate(Form1& f) {
     }
 }
 
-void camera_follow(Form1& f) {
-    GameState& g = f.g;
+void camera_follow(GameState& g) {
     // Screen row 0..7 and column 0..9 of the hero; the camera follows a step
     // that starts in the half of the view it heads for, while map lies beyond.
     const int32_t row = g.player_y + g.cam_y;

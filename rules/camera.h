@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-struct Form1;
 struct GameState;
+struct Keyboard;
 
-void scroll_return(Form1& f);  // a hand-scrolled view goes back, a row before a column
-void scroll_keys(Form1& f);    // Shift with an arrow key starts a hand-scroll step
+void scroll_return(GameState& g);  // a hand-scrolled view goes back, a row before a column
+void scroll_keys(GameState& g, Keyboard& k);   // Shift with an arrow key starts a hand-scroll step
 
 // One movement frame of a step in direction `dir`: the map slides 4 pixels
 // under the hero when the camera follows that step.

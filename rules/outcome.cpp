@@ -1,16 +1,8 @@
-// Bombs, fire and the end of a level: the cell animation pass, blasts, the end
-// tests, the outcome screens and the fade that brings them in.
-#include <string>
-
-#include "app/form.h"
-#include "app/frame_loop.h"
-#include "app/menus.h"
-#include "render/led_font.h"
+// Bombs, fire and the end of a level: the cell animation pass, blasts and the
+// end tests.
 #include "rules/rules.h"
 
 namespace {
-
-constexpr int LAST_LEVEL = 18;
 
 void set_on_fire(Cell& s) {
     s.lit = -1;
@@ -22,8 +14,8 @@ void set_on_fire(Cell& s) {
 
 // One neighbour of a blast: it burns only inside its bound, but a bomb there
 // has its fuse lit again whatever the bound says.
-void blast_neighbour(Form1& f, int c, int r, bool in_bound) {
-    Cell& s = f.g.map.at(r, c);
+void blast_neighbour(GameState& g, int c, int r, bool in_bound) {
+    Cell& s = g.map.at(r, c);
     if (in_bound && s.kind != KIND_BOMB && s.kind != KIND_WALL && s.kind != KIND_FLAG) set_on_fire(s);
     if (s.kind == KIND_BOMB) {
         s.lit = -1;
@@ -36,20 +28,19 @@ void blast_neighbour(Form1& f, int c, int r, bool in_bound) {
 
 }  // namespace
 
-void explode_bomb(Form1& f, int c, int r) {
-    GameState& g = f.g;
+void explode_bomb(GameState& g, int c, int r, RuleEvents& ev) {
+    ev.push_back({EV_BLAST, c, r});
     set_on_fire(g.map.at(r, c));
-    blast_neighbour(f, c - 1, r, c > 1);
-    blast_neighbour(f, c + 1, r, c + 1 < g.map_w);
-    blast_neighbour(f, c, r - 1, r > 1);
-    blast_neighbour(f, c, r + 1, r + 1 < g.map_h);
+    blast_neighbour(g, c - 1, r, c > 1);
+    blast_neighbour(g, c + 1, r, c + 1 < g.map_w);
+    blast_neighbour(g, c, r - 1, r > 1);
+    blast_neighbour(g, c, r + 1, r + 1 < g.map_h);
     g.map_changed = -1;
 }
 
 // The pass works in place: a square that a blast changes to the right of or
 // below the bomb is visited again in the same pass.
-void update_cells(Form1& f) {
-    GameState& g = f.g;
+void update_cells(GameState& g, RuleEvents& ev) {
     for (int r = 1; r <= g.map_h; ++r) {
         for (int c = 1; c <= g.map_w; ++c) {
             Cell& s = g.map.at(r, c);
@@ -64,7 +55,7 @@ void update_cells(Form1& f) {
             s.ticks = static_cast<int16_t>(s.ticks + 1);
             if (s.kind == KIND_BOMB && s.ticks > 2) {
                 s.ticks = 0;
-                if (s.frame > 6) explode_bomb(f, c, r);
+                if (s.frame > 6) explode_bomb(g, c, r, ev);
                 else s.frame = static_cast<int16_t>(s.frame + 1);
             }
             if (s.kind == KIND_FIRE && s.ticks > 2) {
@@ -76,6 +67,7 @@ void update_cells(Form1& f) {
                     s.kind = KIND_FLOOR;
                     s.dir = 0;
                     g.map_changed = -1;
+                    ev.push_back({EV_FIRE_OUT, c, r});
                 } else {
                     s.frame = static_cast<int16_t>(s.frame + 1);
                 }
@@ -84,8 +76,7 @@ void update_cells(Form1& f) {
     }
 }
 
-int16_t all_goals_covered(Form1& f) {
-    GameState& g = f.g;
+int16_t all_goals_covered(const GameState& g) {
     bool any_goal = false;
     for (int r = 1; r <= g.map_h + 2; ++r) {
         for (int c = 1; c <= g.map_w + 2; ++c) {
@@ -100,73 +91,50 @@ int16_t all_goals_covered(Form1& f) {
 
 namespace {
 
-// The outcome screen the fade brings in, in sts; sts holds pixels only from
-// here until the next level starts (set_game_mode).
-void outcome_screen(Form1& f, int still) {
-    resize(f.surf[S_STS], 640, 480);
-    copy_still(f, f.surf[S_STS], 0, 0, still);
+// The level is over: the clock stops and the window is told how it ended.
+void finish_level(GameState& g, RuleEvents& ev) {
+    g.clock_on = 0;
+    ev.push_back({g.player_dead == -1 ? EV_LEVEL_LOST : EV_LEVEL_WON, g.player_x, g.player_y});
 }
 
 }  // namespace
 
-void finish_level(Form1& f) {
-    GameState& g = f.g;
-    g.clock_on = 0;
-    if (g.player_dead == -1) {
-        outcome_screen(f, S_PDEAD);
-        set_visible(f.ctl[C_NEXT_LEVEL], false);
-        set_visible(f.ctl[C_RESUME], false);
-        set_text(f.ctl[C_OUTCOME0], "Neúspěch");
-        g.fade = 250;
-        g.level_over = -1;
-    } else if (g.lev_no == LAST_LEVEL && !f.editor.test_run) {
-        // Won for good: the victory slideshow takes over at once, without a fade.
-        // A designer's test run is no game won, whatever level was played before.
-        start_slideshow(f, SHOW_FINAL);
-        timer_enable(f, f.timer1, false);
-        timer_enable(f, f.timer2, false);
-    } else {
-        outcome_screen(f, S_PWIN);
-        set_visible(f.ctl[C_NEXT_LEVEL], true);
-        set_text(f.ctl[C_OUTCOME0], "Úspěch");
-        g.fade = 250;
-        g.level_over = -1;
-    }
-}
-
 // Every test is made, even after one has ended the level: a hero who dies
 // on the flag still loses, since player_dead stays set.
-void end_tests(Form1& f) {
-    GameState& g = f.g;
+void end_tests(GameState& g, RuleEvents& ev) {
     if (g.map.at(g.player_y, g.player_x).beam > 0) {
         g.player_dead = -1;
-        finish_level(f);
+        finish_level(g, ev);
     }
     if (g.map.at(g.player_y, g.player_x).kind == KIND_FIRE) {
         g.player_dead = -1;
-        finish_level(f);
+        finish_level(g, ev);
     }
-    if (g.map.at(g.player_y, g.player_x).kind == KIND_FLAG) finish_level(f);
-    if (all_goals_covered(f) == -1) finish_level(f);
+    if (g.map.at(g.player_y, g.player_x).kind == KIND_FLAG) finish_level(g, ev);
+    if (all_goals_covered(g) == -1) finish_level(g, ev);
 }
 
-// The outcome screen fades in over the play view, which goes on moving under it.
-void end_fade(Form1& f) {
-    GameState& g = f.g;
-    g.fade = static_cast<int16_t>(g.fade - 5);
-    if (g.fade < 1) {
-        g.game_mode = MODE_MENU;
-        g.end_wait = -1;
-        g.level_over = 0;
+void rules_before_drawing(GameState& g, Keyboard& k, RuleEvents& ev) {
+    g.retrace = -1;
+    if (g.level_over == 0) play_input(g, k);
+    scroll_animate(g);
+    camera_follow(g);
+    walk_and_push(g, ev);
+    push_animate(g, ev);
+    hero_animate(g);
+    update_cells(g, ev);
+}
+
+void rules_after_drawing(GameState& g, RuleEvents& ev) {
+    if (g.map_changed == -1 && g.retrace == -1) {
+        g.map_changed = 0;
+        g.retrace = 0;
+        trace_beams(g, &ev);
     }
-    Surface& sts = f.surf[S_STS];
-    const Surface& font = f.surf[S_LLDFONT];
-    if (g.player_dead != 0) {
-        draw_led_text(sts, font, "PROHRAL JSI", 220, 320);
-    } else {
-        draw_led_text(sts, font, "HESLO: " + g.passwords.at(g.lev_no), 220, 300);
-        draw_led_text(sts, font, "  CAS: " + std::to_string(g.play_secs) + " s", 220, 380);
-        draw_led_text(sts, font, "KROKY: " + std::to_string(g.steps), 220, 340);
-    }
-    blend_constant(f.surf[S_BACK], sts, 0, 0, 640, 416, 255 - g.fade);
+    if (g.level_over == 0) end_tests(g, ev);
+}
+
+void play_rules(GameState& g, Keyboard& k, RuleEvents& ev) {
+    rules_before_drawing(g, k, ev);
+    rules_after_drawing(g, ev);
 }

@@ -1,21 +1,53 @@
-// The game rules run by the play frame, in the order it runs them.
+// The game rules: plain routines over the game state, the grid in it and the
+// frame's keyboard. They touch no window, label, timer or surface; what
+// happened in a frame is recorded as events for the window to show.
 #pragma once
 #include <cstdint>
+#include <vector>
 
-struct Form1;
+#include "rules/game_state.h"
+#include "rules/input.h"
 
-void play_input(Form1& f);      // walking keys or the return of a hand-scrolled view, then the hand-scroll keys
-void scroll_animate(Form1& f);  // hand-scroll animation
-void camera_follow(Form1& f);   // camera-follow request
-void walk_and_push(Form1& f);   // push start and walking
-void push_animate(Form1& f);    // push animation and landing
-void hero_animate(Form1& f);    // hero animation counters
-void update_cells(Form1& f);    // flags, fuses, explosions, fire
-void end_tests(Form1& f);       // beam or fire on the hero, the flag, all goals covered
-void end_fade(Form1& f);        // the end-of-level fade with its texts
+// What happened, in the order it happened; x, y are the square's column and row.
+enum RuleEventKind : uint8_t {
+    EV_STEP,        // the hero finished a step onto (x, y)
+    EV_PUSH,        // the hero started pushing the object at (x, y)
+    EV_LANDED,      // a pushed object came to rest on (x, y)
+    EV_BOMB_LIT,    // a beam lit the fuse of the bomb at (x, y)
+    EV_FIRE_SET,    // a beam set the emitter at (x, y) on fire
+    EV_BLAST,       // the bomb at (x, y) went off
+    EV_FIRE_OUT,    // the fire at (x, y) went out
+    EV_LEVEL_LOST,  // the hero at (x, y) died: the level is over
+    EV_LEVEL_WON,   // the hero at (x, y) won the level
+};
 
-void explode_bomb(Form1& f, int c, int r);  // the blast of the bomb at column c, row r
-int16_t all_goals_covered(Form1& f);        // -1 when every goal square holds a stone, else 0
-void finish_level(Form1& f);                // lost, won, or the last level won for good
+struct RuleEvent {
+    RuleEventKind what;
+    int32_t x, y;
+    bool operator==(const RuleEvent&) const = default;
+};
+using RuleEvents = std::vector<RuleEvent>;
 
-void trace_beams(Form1& f);
+// The stages of a play frame, in the order it runs them.
+void play_input(GameState& g, Keyboard& k);  // walking keys or the return of a hand-scrolled view, then the hand-scroll keys
+void scroll_animate(GameState& g);             // hand-scroll animation
+void camera_follow(GameState& g);              // camera-follow request
+void walk_and_push(GameState& g, RuleEvents& ev);  // push start and walking
+void push_animate(GameState& g, RuleEvents& ev);   // push animation and landing
+void hero_animate(GameState& g);                   // hero animation counters
+void update_cells(GameState& g, RuleEvents& ev);   // flags, fuses, explosions, fire
+void end_tests(GameState& g, RuleEvents& ev);      // beam or fire on the hero, the flag, all goals covered
+
+// A frame's rules in two halves, the play view drawn between them: input,
+// movement and cells; then the re-trace of a changed map and the end tests.
+void rules_before_drawing(GameState& g, Keyboard& k, RuleEvents& ev);
+void rules_after_drawing(GameState& g, RuleEvents& ev);
+// Both halves, for a frame nobody looks at (the solver, tests).
+void play_rules(GameState& g, Keyboard& k, RuleEvents& ev);
+
+void explode_bomb(GameState& g, int c, int r, RuleEvents& ev);  // the blast of the bomb at column c, row r
+int16_t all_goals_covered(const GameState& g);  // -1 when every goal square holds a stone, else 0
+
+// The beam trace. In play mode a beam lights bombs and sets other emitters
+// on fire; each is recorded in `ev` when it is given.
+void trace_beams(GameState& g, RuleEvents* ev = nullptr);

@@ -1,7 +1,5 @@
 // The hero: walking keys, steps from cell to cell at 4 pixels a frame, pushing
 // an object one cell on, and the walk cycle of its picture.
-#include "app/form.h"
-#include "app/keys.h"
 #include "rules/camera.h"
 #include "rules/rules.h"
 
@@ -33,12 +31,11 @@ int16_t i16(int32_t v) { return static_cast<int16_t>(v); }
 
 // The walking keys: a key held since the last frame starts a step, the first
 // of left, right, up, down winning. Each key is polled whatever happens.
-void walking_keys(Form1& f) {
-    GameState& g = f.g;
+void walking_keys(GameState& g, Keyboard& k) {
     const int keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     for (int i = 0; i < 4; ++i) {
         const Way& w = WAYS[i];
-        const KeyEdge e = poll_key(f, keys[i]);
+        const KeyEdge e = poll_key(k, keys[i]);
         if (g.move_dir != DIR_NONE || e != KEY_HELD) continue;
         // The hero never steps into the outer ring of the level area.
         bool room = false;
@@ -55,8 +52,7 @@ void walking_keys(Form1& f) {
 }
 
 // Push start and walk for one direction; runs while move_dir names it.
-void step(Form1& f, const Way& w) {
-    GameState& g = f.g;
+void step(GameState& g, const Way& w, RuleEvents& ev) {
     const int tx = g.player_x + w.dx, ty = g.player_y + w.dy;
     Cell& t = g.map.at(ty, tx);
     if (pushable(t.kind)) {
@@ -78,6 +74,7 @@ void step(Form1& f, const Way& w) {
         g.push_aux = t.aux;
         t.frame = t.ticks = t.lit = t.aux = t.dir = 0;
         t.kind = KIND_FLOOR;
+        ev.push_back({EV_PUSH, tx, ty});
     }
     if (g.move_dir != w.dir) return;
     if (t.kind == KIND_WALL) {
@@ -99,29 +96,28 @@ void step(Form1& f, const Way& w) {
         g.steps = i16(g.steps + 1);
         follow_end(g, w.dir);
         g.cam_follow = DIR_NONE;
+        ev.push_back({EV_STEP, g.player_x, g.player_y});
     }
 }
 
 }  // namespace
 
-void play_input(Form1& f) {
-    GameState& g = f.g;
+void play_input(GameState& g, Keyboard& k) {
     g.walking = FALSE16;
     g.idle_ticks = i16(g.idle_ticks + 1);
-    if (poll_key(f, VK_SHIFT) == KEY_IDLE) {
-        if (g.scroll_off_x == 0 && g.scroll_off_y == 0) walking_keys(f);
-        else scroll_return(f);
+    if (poll_key(k, VK_SHIFT) == KEY_IDLE) {
+        if (g.scroll_off_x == 0 && g.scroll_off_y == 0) walking_keys(g, k);
+        else scroll_return(g);
     }
-    scroll_keys(f);
+    scroll_keys(g, k);
 }
 
-void walk_and_push(Form1& f) {
+void walk_and_push(GameState& g, RuleEvents& ev) {
     for (const Way& w : WAYS)
-        if (f.g.move_dir == w.dir) step(f, w);
+        if (g.move_dir == w.dir) step(g, w, ev);
 }
 
-void push_animate(Form1& f) {
-    GameState& g = f.g;
+void push_animate(GameState& g, RuleEvents& ev) {
     if (const Way* w = way_of(g.push_dir)) {
         if (g.push_moved < step_length(w->dir)) {
             g.push_moved = i16(g.push_moved + 4);
@@ -140,6 +136,7 @@ void push_animate(Form1& f) {
             g.push_moved = 0;
             g.push_dir = DIR_NONE;
             g.map_changed = TRUE16;
+            ev.push_back({EV_LANDED, g.player_x + w->dx, g.player_y + w->dy});
         }
     }
     if (g.push_dir == DIR_NONE) {
@@ -150,8 +147,7 @@ void push_animate(Form1& f) {
     }
 }
 
-void hero_animate(Form1& f) {
-    GameState& g = f.g;
+void hero_animate(GameState& g) {
     if (g.walking == TRUE16) {
         g.idle_ticks = 0;
         g.walk_ticks = i16(g.walk_ticks + 1);

@@ -7,7 +7,7 @@
 
 #include "app/form.h"
 #include "level/level_text.h"
-#include "rules/beams.h"
+#include "rules/rules.h"
 #include "rules/rules.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct BeamMap {
     std::unique_ptr<Form1> owned = std::make_unique<Form1>();
     Form1& f = *owned;
     GameState& g = f.g;
-    std::vector<BeamEvent> events;
+    RuleEvents events;
 
     BeamMap(const std::vector<std::string>& rows, int16_t mode, int w = -1, int h = -1) {
         std::string text = "size " + std::to_string(rows.at(0).size()) + " " + std::to_string(rows.size()) +
@@ -38,7 +38,7 @@ struct BeamMap {
     }
     void trace() {
         events.clear();
-        trace_beams_logged(f, &events);
+        trace_beams(g, &events);
     }
     // The marks of rows 0..map_h+1 and columns 0..map_w+1, one digit each.
     std::vector<std::string> marks() const {
@@ -192,9 +192,9 @@ TEST(TraceBeams, WhatEndsABeamDependsOnTheMode) {
         EXPECT_EQ(m.at(3, 2).lit, c.lit_after) << what;
         EXPECT_EQ(m.at(3, 2).beam, c.object == 'F' ? BEAM_HORZ : BEAM_NONE) << what << ": only a flag is marked";
         if (c.mode == MODE_PLAY && c.object == 'b')
-            EXPECT_EQ(m.events, (std::vector<BeamEvent>{{KIND_BOMB, 3, 2}}));
+            EXPECT_EQ(m.events, (RuleEvents{{EV_BOMB_LIT, 3, 2}}));
         else if (c.mode == MODE_PLAY && c.object == '^')
-            EXPECT_EQ(m.events, (std::vector<BeamEvent>{{KIND_FIRE, 3, 2}}));
+            EXPECT_EQ(m.events, (RuleEvents{{EV_FIRE_SET, 3, 2}}));
         else
             EXPECT_TRUE(m.events.empty()) << what;
     }
@@ -229,7 +229,7 @@ TEST(TraceBeams, EmitterSetOnFireInEitherScanOrder) {
     EXPECT_EQ(down.at(2, 5).dir, DIR_RIGHT) << "the burning emitter keeps its dir";
     EXPECT_EQ(down.at(3, 5).beam, BEAM_NONE) << "B sent no beam";
     EXPECT_EQ(down.at(2, 4).beam, BEAM_VERT);
-    EXPECT_EQ(down.events, (std::vector<BeamEvent>{{KIND_FIRE, 2, 5}}));
+    EXPECT_EQ(down.events, (RuleEvents{{EV_FIRE_SET, 2, 5}}));
 
     // A in row 5 shoots up at B in row 1 that points right: B's beam was
     // traced first and its marks stay until the next trace.
@@ -238,7 +238,7 @@ TEST(TraceBeams, EmitterSetOnFireInEitherScanOrder) {
     EXPECT_EQ(up.at(2, 1).kind, KIND_FIRE);
     EXPECT_EQ(up.at(3, 1).beam, BEAM_HORZ);
     EXPECT_EQ(up.at(6, 1).beam, BEAM_HORZ);
-    EXPECT_EQ(up.events, (std::vector<BeamEvent>{{KIND_FIRE, 2, 1}}));
+    EXPECT_EQ(up.events, (RuleEvents{{EV_FIRE_SET, 2, 1}}));
 
     // The next trace lets A's beam pass the burning square and out at row 0.
     up.trace();
@@ -253,7 +253,7 @@ TEST(TraceBeams, EventsComeInTheOrderTheBeamsMadeThem) {
     // emitter on fire; row 4's was burning before the scan reached it.
     BeamMap m({">...b", ".v...", ".....", ".<..."}, MODE_PLAY);
     m.trace();
-    EXPECT_EQ(m.events, (std::vector<BeamEvent>{{KIND_BOMB, 5, 1}, {KIND_FIRE, 2, 4}}));
+    EXPECT_EQ(m.events, (RuleEvents{{EV_BOMB_LIT, 5, 1}, {EV_FIRE_SET, 2, 4}}));
 }
 
 TEST(TraceBeams, AMirrorRingThroughItsOwnEmitterEnds) {
@@ -284,7 +284,7 @@ TEST(TraceBeams, AMirrorRingThroughItsOwnEmitterEnds) {
     BeamMap play(ring, MODE_PLAY);
     play.trace();
     EXPECT_EQ(play.at(3, 3).kind, KIND_FIRE);
-    EXPECT_EQ(play.events, (std::vector<BeamEvent>{{KIND_FIRE, 3, 3}}));
+    EXPECT_EQ(play.events, (RuleEvents{{EV_FIRE_SET, 3, 3}}));
 }
 
 TEST(TraceBeams, EmitterWithAnUnknownDirEndsInEveryMode) {
@@ -345,7 +345,7 @@ TEST(TraceBeams, RandomMapsEndAndLeaveOnlyValidMarks) {
             g.map_h = int16_t(h);
             g.game_mode = mode;
             const Grid before = g.map;
-            trace_beams(*owned);
+            trace_beams(owned->g);
             for (int y = 1; y <= h + 2; ++y)
                 for (int x = 1; x <= w + 2; ++x) {
                     const Cell& c = g.map.at(y, x);

@@ -21,7 +21,7 @@ struct Board {
     // A bomb whose fuse has just been lit, as a trace leaves it.
     void lit_bomb(int c, int r) { at(c, r) = Cell{KIND_BOMB, 1, 0, 0, 0, 0, -1, 0}; }
     void passes(int n) {
-        for (int i = 0; i < n; ++i) update_cells(f);
+        for (int i = 0; i < n; ++i) update_cells(g, f.events);
     }
 };
 
@@ -76,7 +76,7 @@ TEST(Blast, NeighboursByKindAndBound) {
         Board b(k.w, k.h);
         b.at(k.bc, k.br) = make(KIND_BOMB, 1, 7, 0, -1);
         b.at(k.nc, k.nr) = k.before;
-        explode_bomb(b.f, k.bc, k.br);
+        explode_bomb(b.g, k.bc, k.br, b.f.events);
         const Cell& n = b.at(k.nc, k.nr);
         EXPECT_EQ(n.kind, k.after.kind) << k.name;
         EXPECT_EQ(n.dir, k.after.dir) << k.name;
@@ -97,7 +97,7 @@ TEST(Blast, TouchesOnlyTheFourNeighbours) {
     Board b(10, 10);
     for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 10; ++c) b.at(c, r) = make(KIND_STONE, 1);
-    explode_bomb(b.f, 5, 5);
+    explode_bomb(b.g, 5, 5, b.f.events);
     int burning = 0;
     for (int r = 0; r <= 11; ++r)
         for (int c = 0; c <= 11; ++c) burning += b.at(c, r).kind == KIND_FIRE;
@@ -217,5 +217,5 @@ TEST(CellPass, OnlyTheLevelAreaIsVisited) {
 
 TEST(CellPass, AreaBeyondTheGridIsAnIndexError) {
     Board b(10, 41);
-    EXPECT_THROW(update_cells(b.f), IndexError);
+    EXPECT_THROW(update_cells(b.g, b.f.events), IndexError);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keys.h"
+#include "rules/input.h"
 #include "rules/rules.h"
 #include "tests/grid_fixture.h"
 #include "tests/sim.h"
@@ -114,7 +114,7 @@ TEST(CameraFollow, RequestTests) {
         g.player_y = c.player_y;
         g.cam_x = c.cam_x;
         g.cam_y = c.cam_y;
-        camera_follow(sim.f);
+        camera_follow(sim.g);
         EXPECT_EQ(g.cam_follow, c.expect) << c.name;
     }
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keys.h"
+#include "rules/input.h"
 #include "editor/editor.h"
 #include "tests/sim.h"
 

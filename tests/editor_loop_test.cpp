@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "tests/editor_fixture.h"
 
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/keys.h"
+#include "rules/input.h"
 #include "editor/editor.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "platform/gif.h"
 #include "tests/editor_fixture.h"
 #include "tests/sim.h"

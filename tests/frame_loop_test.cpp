@@ -4,7 +4,7 @@
 #include <climits>
 #include <set>
 
-#include "app/keys.h"
+#include "rules/input.h"
 #include "tests/sim.h"
 
 TEST(StartUp, RecordHoldsItsStartValuesBeforeTheFirstFrame) {

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "tests/sim.h"
 
 namespace fs = std::filesystem;

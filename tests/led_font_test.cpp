@@ -42,7 +42,7 @@ struct Font {
 
 TEST(LedFont, BuiltFromTheStripDotByDot) {
     Font t;
-    build_led_font(t.f, t.dots, t.strip);
+    build_led_font(t.f.surf[S_LLDFONT], t.dots, t.strip);
     ASSERT_EQ(t.font.width, 1710);
     ASSERT_EQ(t.font.height, 27);
     for (int32_t y = 0; y < 27; ++y)
@@ -127,7 +127,7 @@ TEST(LedText, EmptyTextDrawsNothingAndSpaceDrawsABlackBox) {
     make_surface(font.dots, "iLed", 4, 2, COLOUR_BLACK);  // the real unlit dot: black
     for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < 2; ++x) write_pixel(font.dots, x, y, LIT);
-    build_led_font(font.f, font.dots, font.strip);
+    build_led_font(font.f.surf[S_LLDFONT], font.dots, font.strip);
 
     Surface& dst = font.f.surf[S_STS];
     make_surface(dst, "sts", 640, 480, MARK);

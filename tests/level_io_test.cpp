@@ -9,7 +9,7 @@
 
 #include "assets/resources.h"
 #include "level/level_format.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "tests/sim.h"
 
 namespace fs = std::filesystem;

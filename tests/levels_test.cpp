@@ -9,7 +9,7 @@
 
 #include "app/events.h"
 #include "app/form.h"
-#include "app/keys.h"
+#include "rules/input.h"
 #include "assets/resources.h"
 #include "level/grid.h"
 #include "level/level_format.h"

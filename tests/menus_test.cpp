@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/keys.h"
+#include "rules/input.h"
 #include "assets/resources.h"
 #include "rules/rules.h"
 #include "tests/sim.h"

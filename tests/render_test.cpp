@@ -69,7 +69,7 @@ struct Field {
     Cell& cell(int r, int c) { return g.map.at(r, c); }
     void draw() {
         clear(back);
-        draw_play_field(f);
+        draw_play_field(f.surf, f.view, f.g);
     }
     uint32_t px(int32_t x, int32_t y) const { return read_pixel(back, x, y); }
 };
@@ -350,7 +350,7 @@ TEST(PlayField, EveryPixelDrawnOverAnyOldPicture) {
             fresh.draw();
             if (whole) fill_colour(t.back, 0x00123456);
             else t.f.view.valid = true;  // only the hero's squares are drawn again
-            draw_play_field(t.f);
+            draw_play_field(t.f.surf, t.f.view, t.f.g);
             for (int32_t y = 0; y < 416; ++y)
                 for (int32_t x = 0; x < 640; ++x)
                     ASSERT_EQ(t.px(x, y), fresh.px(x, y)) << "camera " << cam_px << "," << cam_py << " step " << step
@@ -437,7 +437,7 @@ TEST(MenuLogo, CopiedIntoTheWindowAndPresented) {
     Surface& form = sim.f.surf[S_FORM];
     const Surface before = form;
     const uint32_t presented = form.presented;
-    draw_menu_logo(sim.f);
+    draw_menu_logo(sim.f.surf);
     EXPECT_GT(form.presented, presented);
     for (int32_t y = 0; y < 480; y += 1)
         for (int32_t x = 0; x < 640; x += 1) {

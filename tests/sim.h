@@ -7,7 +7,9 @@
 
 #include "app/events.h"
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "app/startup.h"
 
 struct Sim {

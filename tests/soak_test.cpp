@@ -18,8 +18,8 @@
 
 #include <unistd.h>
 
-#include "app/keys.h"
-#include "level/level_io.h"
+#include "rules/input.h"
+#include "app/levels.h"
 #include "tests/sim.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/keys.h"
-#include "level/level_io.h"
+#include "rules/input.h"
+#include "app/levels.h"
 #include "rules/rules.h"
 #include "tests/grid_fixture.h"
 
@@ -160,7 +160,7 @@ TEST(Wake, AFlagOutOfSightAndTheMenuLogoInPlaceDoNotWake) {
     menu.run_to(6100);  // the intro is over: the main menu
     ASSERT_EQ(menu.g.game_mode, MODE_MENU);
     ASSERT_TRUE(menu.run_frames(1));
-    EXPECT_TRUE(menu_logo_current(menu.f));
+    EXPECT_TRUE(menu_logo_current(menu.f.surf));
     EXPECT_EQ(quiet_frames(menu.f), QUIET_FOREVER);
     const uint32_t presents = menu.f.surf[S_FORM].presented;
     check_quiet_then_wake(menu, false);
@@ -249,7 +249,7 @@ TEST(Wake, WindowImageLetGoWhilePlayCoversIt) {
     Sim sim;
     sim.run_to(6100);
     ASSERT_TRUE(sim.run_frames(1));
-    ASSERT_TRUE(menu_logo_current(sim.f));
+    ASSERT_TRUE(menu_logo_current(sim.f.surf));
     const std::vector<uint32_t> menu_image = sim.f.surf[S_FORM].pixels;
     start_level(sim, 0);
     EXPECT_TRUE(sim.f.surf[S_FORM].pixels.empty()) << "the window's image was kept under the play view";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keys.h"
+#include "rules/input.h"
 #include "rules/rules.h"
 #include "tests/grid_fixture.h"
 #include "tests/sim.h"
@@ -15,12 +15,13 @@ namespace {
 // before the re-trace of stage 14 clears them.
 void movement_stages(Form1& f) {
     f.g.retrace = -1;
-    play_input(f);
-    scroll_animate(f);
-    camera_follow(f);
-    walk_and_push(f);
-    push_animate(f);
-    hero_animate(f);
+    f.keys.in = read_input(f.io.key_down);
+    play_input(f.g, f.keys);
+    scroll_animate(f.g);
+    camera_follow(f.g);
+    walk_and_push(f.g, f.events);
+    push_animate(f.g, f.events);
+    hero_animate(f.g);
 }
 
 struct Arrow {

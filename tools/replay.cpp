@@ -6,12 +6,14 @@
 
 #include "app/events.h"
 #include "app/form.h"
-#include "app/frame_loop.h"
-#include "app/keys.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
+#include "rules/input.h"
 #include "app/startup.h"
 #include "assets/resources.h"
 #include "level/level_format.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "rules/rules.h"
 
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error) {
@@ -90,8 +92,9 @@ int vk_of(char key) {
 // The stages of a play frame that decide the game, without the drawing, the
 // pause key and the frame loop: the solver's fast frame.
 void logic_frame(Form1& f) {
-    f.g.retrace = -1;
-    play_rules(f, false);
+    f.keys.in = read_input(f.io.key_down);
+    f.events.clear();
+    play_rules(f.g, f.keys, f.events);
 }
 
 // Runs the frame loop until one more frame has run; false when no frame will
@@ -240,8 +243,11 @@ std::string state_key(const Form1& f) {
     return k;
 }
 
-void restore(Form1& f, const std::string& k) {
+// The state of a key: the level's fresh play state with the key's hero and
+// objects put in.
+void restore(Form1& f, const GameState& fresh, const std::string& k) {
     GameState& g = f.g;
+    g = fresh;
     size_t i = 0;
     g.player_x = static_cast<unsigned char>(k[i++]);
     g.player_y = static_cast<unsigned char>(k[i++]);
@@ -265,20 +271,9 @@ void restore(Form1& f, const std::string& k) {
     }
     g.player_px = 64 * g.player_x;
     g.player_py = 52 * g.player_y;
-    g.move_dir = DIR_NONE;
-    g.move_px = 0;
-    g.push_dir = DIR_NONE;
-    g.push_moved = 0;
-    g.push_px = g.push_py = g.push_kind = 0;
-    g.map_changed = 0;
-    g.level_over = 0;
-    g.player_dead = 0;
-    g.clock_on = -1;
-    g.cam_follow = DIR_NONE;
-    g.steps = 0;  // a 16-bit count: long searches would run it over
-    for (uint8_t& s : f.key_states) s = 0;
+    f.keys = Keyboard{};
     for (bool& d : f.io.key_down) d = false;
-    trace_beams(f);
+    trace_beams(g);
 }
 
 bool burning(const Form1& f) {
@@ -306,6 +301,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
     }
     p.logic_only = true;
     Form1& f = *p.form;
+    const GameState fresh = f.g;
     out = SolveResult{};
     std::unordered_map<std::string, Node> seen;
     std::deque<std::pair<std::string, int>> queue;
@@ -318,7 +314,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
         queue.pop_front();
         if (depth >= max_steps) continue;
         for (const Move& m : options) {
-            restore(f, key);
+            restore(f, fresh, key);
             if (m.key == 'w' && (wait_frames <= 0 || !burning(f))) continue;
             play_move(p, m);
             if (margin > 0) play_move(p, {'w', margin});

@@ -20,8 +20,8 @@
 
 #include "app/form.h"
 #include "assets/resources.h"
-#include "level/level_io.h"
-#include "rules/beams.h"
+#include "app/levels.h"
+#include "rules/rules.h"
 #include "tools/replay.h"
 #endif
 
@@ -272,8 +272,8 @@ int cmd_trace(const std::vector<std::string>& args) {
     }
 
     f.g.game_mode = mode;
-    std::vector<BeamEvent> events;
-    trace_beams_logged(f, &events);
+    RuleEvents events;
+    trace_beams(f.g, &events);
     std::string out;
     for (int y = 0; y <= f.g.map_h + 1; ++y) {
         for (int x = 0; x <= f.g.map_w + 1; ++x) {
@@ -282,8 +282,8 @@ int cmd_trace(const std::vector<std::string>& args) {
         }
         out += '\n';
     }
-    for (const BeamEvent& e : events)
-        out += std::string(e.what == KIND_FIRE ? "fire " : "lit ") + std::to_string(e.x) + ' ' + std::to_string(e.y) +
+    for (const RuleEvent& e : events)
+        out += std::string(e.what == EV_FIRE_SET ? "fire " : "lit ") + std::to_string(e.x) + ' ' + std::to_string(e.y) +
                '\n';
     std::fputs(out.c_str(), stdout);
     return 0;

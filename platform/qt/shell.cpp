@@ -22,7 +22,9 @@
 #include <utility>
 
 #include "app/events.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 
 namespace {
 

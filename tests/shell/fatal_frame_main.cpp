@@ -7,9 +7,11 @@
 
 #include "app/events.h"
 #include "app/form.h"
-#include "app/frame_loop.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/texts.h"
 #include "app/startup.h"
-#include "level/level_io.h"
+#include "app/levels.h"
 #include "platform/qt/shell.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,11 @@
-// Time, the frame loop, the one-second clock, the mode switch and the play frame.
+// Time: the tick count, the three timers, and advance(), which runs every
+// timer tick and frame that falls due, in time order.
 //
 // The game is a deterministic machine: advance(now) runs, in time order, every
 // timer tick and frame that falls due up to now. Input events are applied
 // between two advance calls.
 #pragma once
 #include <cstdint>
-#include <string>
 
 struct Form1;
 struct Timer;
@@ -41,25 +41,4 @@ int64_t quiet_frames(const Form1& f);
 // one at their own moments, when advance() is next called.
 int64_t next_wake(const Form1& f);
 
-// Out of the menus, while surfaces laid on the window cover it whole (play
-// with its bars, the editor), its own image of 1.2 MB is let go; as soon as
-// any of it shows again it is unpacked anew, with the menu logo if it had it.
-// Run after every handler and frame.
-void fit_window_image(Form1& f);
-
 void timer2_tick(Form1& f);  // the one-second clock
-void set_game_mode(Form1& f, int16_t mode);
-void play_frame(Form1& f);
-// Stages 6 to 15 of a play frame: input, movement, cells, the drawing (when
-// `draw`), the re-trace and the end tests. The solver runs them without drawing.
-void play_rules(Form1& f, bool draw);
-void report_progress(Form1& f, int16_t percent);
-void draw_close_button(Form1& f);
-bool close_button_current(const Form1& f);  // the button already shows its look
-
-// A modal error box; a fatal one ends the program when closed, and nothing
-// more of the running handler happens.
-void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal);
-[[noreturn]] void end_program(Form1& f);
-
-extern const char* const TEXT_DAMAGED_DATA;

@@ -1,4 +1,6 @@
-// Loading and saving levels: built-in resources and files in the data folder.
+// Levels as the window loads and saves them: built-in levels and files of
+// the data folder into the game state and the editor's size boxes, with the
+// player told what went wrong.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,15 +14,9 @@ struct Form1;
 bool load_level(Form1& f, const std::string& name, int16_t level);
 // Writes the editor's map to <data folder>/<name>.txt; true when written.
 bool save_level(Form1& f, const std::string& name);
-
-// The folder of level files: data/ in the program folder while it takes new
-// files (or, not there yet, the program folder does), otherwise
-// $XDG_DATA_HOME/zorkin/data (by default ~/.local/share/zorkin/data). Chosen
-// anew on every call without making any file; may not exist yet.
+// The data folder of this program (see level/level_files.h).
 std::string data_folder(const Form1& f);
 
 // The load from level bytes already read (the level tool uses it for files
 // given by path). A built-in level with missing data is a damaged program.
 bool load_level_bytes(Form1& f, const std::vector<uint8_t>& data, bool builtin);
-
-extern const char* const TEXT_MISSING_DATA;

@@ -1,0 +1,223 @@
+#include "app/recording.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/form.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char KEY_LETTERS[POLLED_KEY_COUNT] = {'E', 'S', 'L', 'U', 'R', 'D'};
+// Bounds that keep a damaged file from asking for gigabytes.
+constexpr uint64_t MAX_FRAMES = 50'000'000;
+constexpr size_t MAX_LEVEL_BYTES = 8 + 2 * 255 * 255;
+
+std::string keys_text(FrameInput in) {
+    std::string s;
+    for (int i = 0; i < POLLED_KEY_COUNT; ++i)
+        if (in.down >> i & 1u) s += KEY_LETTERS[i];
+    return s.empty() ? "." : s;
+}
+
+bool parse_keys(const std::string& s, FrameInput& in) {
+    in = {};
+    if (s == ".") return true;
+    for (char c : s) {
+        int bit = -1;
+        for (int i = 0; i < POLLED_KEY_COUNT; ++i)
+            if (KEY_LETTERS[i] == c) bit = i;
+        if (bit < 0 || (in.down >> bit & 1u)) return false;
+        in.down = static_cast<uint8_t>(in.down | 1u << bit);
+    }
+    return !s.empty();
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string recording_text(const Recording& r) {
+    std::ostringstream out;
+    out << "zorkin recording 1\n";
+    if (r.builtin >= 0) {
+        out << "level " << r.builtin << "\n";
+    } else {
+        static const char* const HEX = "0123456789abcdef";
+        out << "bytes ";
+        for (uint8_t b : r.bytes) out << HEX[b >> 4] << HEX[b & 15];
+        out << "\n";
+    }
+    out << "number " << r.number << "\nkeys";
+    for (uint8_t k : r.start_keys) out << ' ' << int(k);
+    out << "\n";
+    size_t next_resume = 0;
+    for (size_t i = 0; i < r.frames.size();) {
+        while (next_resume < r.resumes.size() && r.resumes[next_resume] <= i) {
+            out << "resume\n";
+            ++next_resume;
+        }
+        size_t j = i + 1;
+        const size_t stop = next_resume < r.resumes.size() ? r.resumes[next_resume] : r.frames.size();
+        while (j < r.frames.size() && j < stop && r.frames[j] == r.frames[i]) ++j;
+        out << (j - i) << ' ' << keys_text(r.frames[i]) << "\n";
+        i = j;
+    }
+    for (; next_resume < r.resumes.size(); ++next_resume) out << "resume\n";
+    out << "end " << r.outcome << ' ' << r.steps << ' ' << r.hero_x << ' ' << r.hero_y << "\n";
+    return out.str();
+}
+
+bool parse_recording(const std::string& text, Recording& out, std::string& error) {
+    out = Recording{};
+    std::istringstream in(text);
+    std::string line;
+    int line_no = 0;
+    bool header = false, level = false, ended = false;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(line_no) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++line_no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (!header) {
+            if (line != "zorkin recording 1") return fail("not a recording (\"zorkin recording 1\" expected)");
+            header = true;
+        } else if (ended) {
+            return fail("nothing may follow the end line");
+        } else if (word == "level" && !level) {
+            if (!(words >> out.builtin) || out.builtin < 0 || out.builtin > 255) return fail("a level number 0..255 expected");
+            level = true;
+        } else if (word == "bytes" && !level) {
+            std::string hex;
+            words >> hex;
+            if (hex.size() % 2 != 0 || hex.size() / 2 > MAX_LEVEL_BYTES) return fail("level bytes in hex expected");
+            for (size_t i = 0; i < hex.size(); i += 2) {
+                const int hi = hex_digit(hex[i]), lo = hex_digit(hex[i + 1]);
+                if (hi < 0 || lo < 0) return fail("level bytes in hex expected");
+                out.bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+            }
+            out.builtin = -1;
+            level = true;
+        } else if (word == "number") {
+            int n = 0;
+            if (!(words >> n) || n < 0 || n > 255) return fail("a level number 0..255 expected");
+            out.number = static_cast<int16_t>(n);
+        } else if (word == "keys") {
+            for (uint8_t& k : out.start_keys) {
+                int v = 0;
+                if (!(words >> v) || v < 0 || v > 3) return fail("six key states 0..3 expected");
+                k = static_cast<uint8_t>(v);
+            }
+        } else if (word == "resume") {
+            out.resumes.push_back(static_cast<uint32_t>(out.frames.size()));
+        } else if (word == "end") {
+            if (!(words >> out.outcome >> out.steps >> out.hero_x >> out.hero_y))
+                return fail("end OUTCOME STEPS X Y expected");
+            ended = true;
+        } else if (!word.empty() && word[0] >= '0' && word[0] <= '9') {
+            uint64_t count = 0;
+            std::string keys;
+            try {
+                count = std::stoull(word);
+            } catch (const std::exception&) {
+                return fail("a frame count expected");
+            }
+            FrameInput input;
+            if (!(words >> keys) || !parse_keys(keys, input)) return fail("keys (E S L U R D, or .) expected");
+            if (count == 0 || count > MAX_FRAMES - out.frames.size()) return fail("too many frames");
+            out.frames.insert(out.frames.end(), count, input);
+        } else {
+            return fail("unknown line \"" + line + "\"");
+        }
+        if (words >> word) return fail("unexpected \"" + word + "\"");
+    }
+    if (!header) return fail("not a recording (\"zorkin recording 1\" expected)");
+    if (!level) return fail("no level or bytes line");
+    return true;
+}
+
+// ---- the recorder ------------------------------------------------------------------
+
+namespace {
+
+// A new file in the folder, never one already there.
+void write_recording(Recorder& rec, const Recording& r) {
+    if (rec.folder.empty()) return;
+    std::error_code ec;
+    fs::create_directories(rec.folder, ec);
+    const std::string level = r.builtin >= 0 ? "level" + std::to_string(r.builtin) : "map";
+    for (int n = rec.written + 1; n < rec.written + 100000; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s-%03d.rec", level.c_str(), n);
+        const fs::path path = fs::path(rec.folder) / name;
+        if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) continue;
+        std::ofstream out(path, std::ios::binary);
+        out << recording_text(r);
+        out.close();
+        if (!out) {
+            rec.error = "cannot write " + path.string();
+            return;
+        }
+        rec.written = n;
+        return;
+    }
+}
+
+void finish(Form1& f, const char* outcome) {
+    Recorder& rec = f.recorder;
+    if (!rec.active) return;
+    rec.active = false;
+    rec.now.outcome = outcome;
+    rec.now.steps = f.g.steps;
+    rec.now.hero_x = f.g.player_x;
+    rec.now.hero_y = f.g.player_y;
+    rec.last = std::move(rec.now);
+    rec.now = Recording{};
+    rec.have_last = true;
+    write_recording(rec, rec.last);
+}
+
+}  // namespace
+
+void record_levels(Form1& f, const std::string& folder) {
+    f.recorder.on = true;
+    f.recorder.folder = folder;
+}
+
+void start_recording(Form1& f) {
+    Recorder& rec = f.recorder;
+    if (!rec.on) return;
+    stop_recording(f);
+    rec.now = Recording{};
+    rec.now.builtin = f.loaded.builtin;
+    rec.now.bytes = f.loaded.bytes;
+    rec.now.number = f.g.lev_no;
+    for (int i = 0; i < POLLED_KEY_COUNT; ++i) rec.now.start_keys[i] = f.keys.key_states[POLLED_KEYS[i]];
+    rec.active = true;
+}
+
+void record_frame(Form1& f) {
+    if (f.recorder.active) f.recorder.now.frames.push_back(f.keys.in);
+}
+
+void record_resume(Form1& f) {
+    if (f.recorder.active) f.recorder.now.resumes.push_back(static_cast<uint32_t>(f.recorder.now.frames.size()));
+}
+
+void end_recording(Form1& f, const char* outcome) { finish(f, outcome); }
+
+void stop_recording(Form1& f) { finish(f, "none"); }

@@ -1,0 +1,61 @@
+// Recordings: a level played is its start (a built-in level, or the level's
+// bytes) and the input of every play frame. Replayed through the same frames
+// from the same start, it plays out exactly as it did.
+//
+// The text form, one item a line (see README.md):
+//   zorkin recording 1
+//   level 5                  a built-in level, or
+//   bytes 0a0a00...          the level's bytes in hex
+//   number 5                 the level number it was played as (floor, password)
+//   keys 0 0 0 0 0 0         the edge state of each polled key when play began
+//   12 .                     a run: so many frames with these keys down
+//   30 R                       (E Escape, S Shift, L U R D the arrows, . none)
+//   resume                   play went on from the pause menu here
+//   end won 12 5 6           how it ended, steps, hero column and row
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/input.h"
+
+struct Form1;
+
+struct Recording {
+    int builtin = -1;            // the built-in level, or -1: `bytes` hold it
+    std::vector<uint8_t> bytes;
+    int16_t number = 0;          // lev_no while it was played
+    uint8_t start_keys[POLLED_KEY_COUNT] = {};
+    std::vector<FrameInput> frames;
+    std::vector<uint32_t> resumes;  // frame indices before which play was resumed, rising
+    std::string outcome = "none";   // won, lost, or none when play was left first
+    int steps = 0, hero_x = 0, hero_y = 0;
+};
+
+std::string recording_text(const Recording& r);
+bool parse_recording(const std::string& text, Recording& out, std::string& error);
+
+// The game's recorder; off unless asked for.
+struct Recorder {
+    bool on = false;
+    std::string folder;   // each recording is written there; empty: only kept in `last`
+    bool active = false;  // a level is being recorded
+    Recording now;
+    Recording last;       // the last one finished
+    bool have_last = false;
+    int written = 0;      // files written
+    std::string error;    // the last write that failed
+};
+
+// Records every level played from now on; with a folder, each into a new file there.
+void record_levels(Form1& f, const std::string& folder);
+// Play begins: a new recording from the level loaded last.
+void start_recording(Form1& f);
+// A play frame begins: its input, read already.
+void record_frame(Form1& f);
+// Play goes on after the pause menu.
+void record_resume(Form1& f);
+// The level ended ("won" or "lost") in the frame just recorded.
+void end_recording(Form1& f, const char* outcome);
+// Play was left (or the program ends) before the level ended.
+void stop_recording(Form1& f);

@@ -1,0 +1,121 @@
+#include "app/texts.h"
+
+#include "app/form.h"
+
+const char* const TITLE_ERROR = "chyba";
+const char* const TEXT_DAMAGED_DATA =
+    "Pravděpodobně jsou požkozené některé soubory obsahující herní data. Přeinstalujte prosím tuto hru a chyby by "
+    "měly být opraveny.";
+const char* const TEXT_MISSING_DATA =
+    "Nebyl nalezen soubor s daty. Přeinstalujte prosím tuto hru a chyba by měla být opravena.";
+const char* const TEXT_BACK_TO_MENU = "Zpět do Menu";
+const char* const TEXT_BACK_TO_EDITOR = "Zpět do editoru";
+const char* const TEXT_LOST = "Neúspěch";
+const char* const TEXT_WON = "Úspěch";
+
+namespace {
+
+const char* const HELP_TEXT =
+    "V této hře Máš za úkol dostat se k vlajce. Cestu ti však mohou blokovat lasery. Aby jsi mohl dojít k cílí, "
+    "musíš nejprve přesunout  různe předměty, tak aby jsi měl cestu volnou. Když přesuneš do dráhy laseru kámen - "
+    "laser se o něj zastaví. Zrcadla jsou natočená tak, aby dráhu laseru obracela o 90°. Pokud paprsek laseru "
+    "doletí na bombu - zahřeje jí a bomba brzy vybouchne - a zničí vše v její blízkosti.";
+
+}  // namespace
+
+const char* control_caption(int control) {
+    switch (control) {
+        case C_START_GAME: return "Start hry";
+        case C_CREDITS: return "Credits";
+        case C_HELP: return "Pomoc";
+        case C_QUIT: return "Konec";
+        case C_EDITOR: return "Editor";
+        case C_QUIT_NO: return "Ne";
+        case C_QUIT_YES: return "Ano";
+        case C_NEW_GAME: return "Nová hra";
+        case C_ENTER_PASSWORD: return "Vložit heslo";
+        case C_START_BACK: return "Zpět";
+        case C_HELP_TEXT: return HELP_TEXT;
+        case C_HELP_BACK: return "Zpět";
+        case C_RESUME: return "Pokračovat";
+        case C_NEXT_LEVEL: return "Pokračovat";
+        case C_PLAY_AGAIN: return "Hrát znovu";
+        case C_PAUSE_PASSWORD: return "Vložit heslo";
+        case C_LEAVE_PLAY: return TEXT_BACK_TO_MENU;
+        case C_PASSWORD: return "HESLO";
+        case C_PASSWORD_OK: return "Potvrdit heslo";
+        case C_PASSWORD_BACK: return "Zpět";
+        case C_MAP_NEW: return "Nový";
+        case C_MAP_OPEN: return "Otevřít";
+        case C_MAP_SAVE: return "Uložit";
+        case C_MAP_RUN: return "Spustit";
+        case C_EDITOR_QUIT: return "Konec";
+        case C_DIR_CAPTION: return "směr";
+        case C_SIZE_CAPTION: return "rozměry mapy";
+        case C_LEV_WI: return "10";
+        case C_LEV_HE: return "10";
+        case C_SAVE_TITLE: return "Uložit..";
+        case C_SAVE_NAME: return "level000";
+        case C_SAVE_OK: return "Uložit";
+        case C_SAVE_CANCEL: return "Zrušit";
+        case C_OPEN_TITLE: return "Otevřit..";
+        case C_OPEN_NAME: return "tmp_map";
+        case C_OPEN_OK: return "Otevřít";
+        case C_OPEN_CANCEL: return "Zrušit";
+        case C_LABEL_ASK: return "Uložit změny?";
+        case C_ASK_SAVE: return "Uložit";
+        case C_ASK_DISCARD: return "Neukládat";
+        case C_ASK_CANCEL: return "Zrušit";
+        default: return "";
+    }
+}
+
+const char* level_error_text(LevelError e) {
+    switch (e) {
+        case LEVEL_OK: return "";
+        case ERR_NAME_EMPTY: return "Zadejte prosím název mapy.";
+        case ERR_NAME_DOTS: return "Název mapy nesmí být \".\" ani \"..\".";
+        case ERR_NAME_LONG: return "Název mapy je příliš dlouhý. Zkraťte ho prosím.";
+        case ERR_NAME_SLASH: return "Název mapy nesmí obsahovat znaky / a \\.";
+        case ERR_NAME_CONTROL: return "Název mapy nesmí obsahovat řídicí znaky.";
+        case ERR_NO_SUCH_MAP: return "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.";
+        case ERR_UNREADABLE: return "Soubor s mapou nelze přečíst.";
+        case ERR_NOT_A_LEVEL: return "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.";
+        case ERR_TOO_BIG: return "Mapu nelze otevřít: je větší než 37 x 37 polí.";
+        case ERR_HERO_OUTSIDE:
+            return "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+        case ERR_CAMERA_OUTSIDE:
+            return "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+        case ERR_SIZE_MISMATCH:
+            return "Mapu nelze uložit: šířka a výška v polích se neshodují s mapou nebo jsou větší než 37.";
+        case ERR_OUT_OF_RANGE: return "Mapu nelze uložit: obsahuje hodnoty, které soubor s mapou neumí uložit.";
+        case ERR_SAVE_FAILED:
+            return "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal "
+                   "beze změny.";
+    }
+    return "";
+}
+
+std::string missing_tiles_text(const std::vector<std::string>& files) {
+    std::string text = files.size() == 1 ? "Nepodařilo se načíst obrázek editoru: "
+                                         : "Nepodařilo se načíst obrázky editoru: ";
+    for (size_t i = 0; i < files.size(); ++i) text += (i ? ", " : "") + files[i];
+    return text + ". Editor půjde použít, jen tyto dílky v něm nebudou vidět.";
+}
+
+std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, int32_t secs, int16_t steps) {
+    if (lost) return {{"PROHRAL JSI", 220, 320}};
+    return {{"HESLO: " + password, 220, 300},
+            {"  CAS: " + std::to_string(secs) + " s", 220, 380},
+            {"KROKY: " + std::to_string(steps), 220, 340}};
+}
+
+void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal) {
+    f.io.boxes.push_back({text, title, fatal});
+    if (fatal) end_program(f);
+}
+
+void end_program(Form1& f) {
+    f.io.ended = true;
+    throw ProgramEnd{};
+}

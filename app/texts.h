@@ -1,0 +1,35 @@
+// Every text the player reads, in one place: message boxes and their titles,
+// the captions of the controls, the outcome screens' words.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "level/level_files.h"
+
+struct Form1;
+
+extern const char* const TITLE_ERROR;
+extern const char* const TEXT_DAMAGED_DATA;
+extern const char* const TEXT_MISSING_DATA;
+extern const char* const TEXT_BACK_TO_MENU;
+extern const char* const TEXT_BACK_TO_EDITOR;
+extern const char* const TEXT_LOST;  // the outcome label
+extern const char* const TEXT_WON;
+
+// The caption a control is made with ("" for those that start empty).
+const char* control_caption(int control);
+// The message for a level that cannot be read, played or saved.
+const char* level_error_text(LevelError e);
+// The editor started without some of its tile pictures.
+std::string missing_tiles_text(const std::vector<std::string>& files);
+// The LED lines of the end screens, with where they go.
+struct LedLine {
+    std::string text;
+    int16_t x, y;
+};
+std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, int32_t secs, int16_t steps);
+
+// A modal error box; a fatal one ends the program when closed, and nothing
+// more of the running handler happens.
+void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal);
+[[noreturn]] void end_program(Form1& f);

@@ -1,0 +1,43 @@
+// Level files in the data folder, and level bytes checked for play. Errors
+// come back as values; what the player is told is the window's business.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/level_format.h"
+
+enum LevelError {
+    LEVEL_OK = 0,
+    ERR_NAME_EMPTY,
+    ERR_NAME_DOTS,      // "." or ".."
+    ERR_NAME_LONG,
+    ERR_NAME_SLASH,     // a / or a \ would reach another folder
+    ERR_NAME_CONTROL,   // control characters
+    ERR_NO_SUCH_MAP,
+    ERR_UNREADABLE,
+    ERR_NOT_A_LEVEL,    // too short for its header and cells
+    ERR_TOO_BIG,        // wider or taller than LEVEL_MAX_SIZE
+    ERR_HERO_OUTSIDE,   // the hero starts where the play view cannot follow
+    ERR_CAMERA_OUTSIDE, // the start view reads outside the grid
+    ERR_SIZE_MISMATCH,  // a save: the size boxes and the map differ
+    ERR_OUT_OF_RANGE,   // a save: a value the file cannot hold
+    ERR_SAVE_FAILED,
+};
+
+// A name reaches only a file directly inside the data folder.
+LevelError check_level_name(const std::string& name);
+
+// The folder of level files: data/ in the program folder while it takes new
+// files (or, not there yet, the program folder does), otherwise
+// $XDG_DATA_HOME/zorkin/data (by default ~/.local/share/zorkin/data). Chosen
+// anew on every call without making any file; may not exist yet.
+std::string data_folder(const std::string& program_folder);
+
+// Reads <folder>/<name>.txt (at most the bytes any level needs), never creating it.
+LevelError read_level_file(const std::string& folder, const std::string& name, std::vector<uint8_t>& out);
+// The level in `data`, when the game can play it.
+LevelError level_from_bytes(const std::vector<uint8_t>& data, LevelData& out);
+// Writes <folder>/<name>.txt through a temporary file; the old file stays
+// whole when anything fails.
+LevelError write_level_file(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes);
