@@ -7,7 +7,7 @@
 #include "app/form.h"
 #include "app/menus.h"
 #include "app/modes.h"
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "render/play_field.h"
 
 int64_t tick_count(int64_t now_ms) {

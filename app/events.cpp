@@ -9,7 +9,7 @@
 #include "app/texts.h"
 #include "app/menus.h"
 #include "app/startup.h"
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "app/levels.h"
 
 namespace {

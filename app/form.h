@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "render/play_field.h"
 #include "render/surface.h"
 #include "render/surfaces.h"

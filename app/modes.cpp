@@ -9,7 +9,7 @@
 #include "app/recording.h"
 #include "app/texts.h"
 #include "assets/resources.h"
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "render/led_font.h"
 #include "render/play_field.h"
 #include "rules/rules.h"

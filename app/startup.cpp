@@ -10,7 +10,7 @@
 #include "app/menus.h"
 #include "assets/picture_list.h"
 #include "assets/resources.h"
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "render/led_font.h"
 #include "rules/rules.h"
 

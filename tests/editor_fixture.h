@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "rules/input.h"
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "tests/sim.h"
 
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "app/levels.h"
 #include "tests/editor_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rules/input.h"
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "app/levels.h"
 #include "platform/gif.h"
 #include "tests/editor_fixture.h"

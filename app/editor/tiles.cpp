@@ -11,7 +11,7 @@
 #include "app/clock.h"
 #include "app/modes.h"
 #include "app/texts.h"
-#include "editor/editor.h"
+#include "app/editor/editor.h"
 #include "platform/gif.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "editor/commands.h"
+#include "app/editor/commands.h"
 #include "app/levels.h"
 
 namespace fs = std::filesystem;

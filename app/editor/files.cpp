@@ -6,8 +6,8 @@
 #include "app/clock.h"
 #include "app/modes.h"
 #include "app/texts.h"
-#include "editor/commands.h"
-#include "editor/editor.h"
+#include "app/editor/commands.h"
+#include "app/editor/editor.h"
 #include "app/levels.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "app/texts.h"
 #include "app/menus.h"
 #include "app/startup.h"
-#include "editor/commands.h"
-#include "editor/editor.h"
+#include "app/editor/commands.h"
+#include "app/editor/editor.h"
 #include "app/levels.h"
 #include "rules/rules.h"
 

@@ -6,8 +6,8 @@
 
 #include "app/form.h"
 #include "rules/input.h"
-#include "editor/commands.h"
-#include "editor/editor.h"
+#include "app/editor/commands.h"
+#include "app/editor/editor.h"
 #include "rules/rules.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/form.h"
-#include "editor/commands.h"
-#include "editor/editor.h"
+#include "app/editor/commands.h"
+#include "app/editor/editor.h"
 #include "rules/rules.h"
 
 namespace {
