@@ -96,7 +96,9 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
         if (!header) {
             if (line != "zorkin recording 1") return fail("not a recording (\"zorkin recording 1\" expected)");
             header = true;
-        } else if (ended) {
+            continue;
+        }
+        if (ended) {
             return fail("nothing may follow the end line");
         } else if (word == "level" && !level) {
             if (!(words >> out.builtin) || out.builtin < 0 || out.builtin > 255) return fail("a level number 0..255 expected");

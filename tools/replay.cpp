@@ -15,6 +15,7 @@
 #include "level/level_format.h"
 #include "app/levels.h"
 #include "rules/rules.h"
+#include "rules/state_hash.h"
 
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error) {
     out.clear();
@@ -130,13 +131,14 @@ Outcome play_outcome(const Play& p) {
     return OUTCOME_NONE;
 }
 
-bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error) {
+bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error, bool record) {
     p.form = std::make_unique<Form1>();
     p.frames = 0;
     p.pushes = 0;
     Form1& f = *p.form;
     // No level file is read or written: the program folder is never used.
     form_create(f, "/nonexistent-zorkin-replay");
+    if (record) record_levels(f, "");
     on_load(f);
     // As a password start does: the level number, the load, then play mode.
     // A file is loaded as the built-in level it may become: what the game
@@ -189,16 +191,9 @@ void play_move(Play& p, const Move& m) {
     if (!ended(p)) one_frame(p);
 }
 
-bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const std::vector<Move>& moves, int wait,
-                  ReplayResult& out, std::string& error) {
-    Play p;
-    if (!start_play(p, level_bytes, builtin, error)) return false;
-    for (const Move& m : moves) {
-        if (ended(p)) break;
-        play_move(p, m);
-    }
-    for (int i = 0; i < wait && !ended(p); ++i)
-        if (!one_frame(p)) break;
+namespace {
+
+void sum_up(Play& p, ReplayResult& out, const std::vector<uint8_t>* level_bytes, int builtin) {
     const GameState& g = p.form->g;
     out.outcome = play_outcome(p);
     out.steps = g.steps;
@@ -215,6 +210,49 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
         out.hero_x = lv.player_x;
         out.hero_y = lv.player_y;
     }
+    out.cells = cells_hash(g);
+    out.state = state_hash(g);
+}
+
+}  // namespace
+
+bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const std::vector<Move>& moves, int wait,
+                  ReplayResult& out, std::string& error, Recording* recording) {
+    Play p;
+    if (!start_play(p, level_bytes, builtin, error, recording != nullptr)) return false;
+    for (const Move& m : moves) {
+        if (ended(p)) break;
+        play_move(p, m);
+    }
+    for (int i = 0; i < wait && !ended(p); ++i)
+        if (!one_frame(p)) break;
+    sum_up(p, out, level_bytes, builtin);
+    if (recording) {
+        Form1& f = *p.form;
+        stop_recording(f);  // a level still in play ends its recording here
+        *recording = f.recorder.last;
+    }
+    return true;
+}
+
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error) {
+    Play p;
+    const std::vector<uint8_t>* bytes = r.builtin >= 0 ? nullptr : &r.bytes;
+    const int number = r.builtin >= 0 ? r.builtin : r.number;
+    if (!start_play(p, bytes, number, error)) return false;
+    Form1& f = *p.form;
+    for (int i = 0; i < POLLED_KEY_COUNT; ++i) f.keys.key_states[POLLED_KEYS[i]] = r.start_keys[i];
+    size_t resume = 0;
+    for (size_t i = 0; i < r.frames.size() && !f.io.ended; ++i) {
+        for (; resume < r.resumes.size() && r.resumes[resume] <= i; ++resume) on_click(f, C_RESUME);
+        for (int k = 0; k < POLLED_KEY_COUNT; ++k) f.io.key_down[POLLED_KEYS[k]] = (r.frames[i].down >> k & 1u) != 0;
+        if (f.g.game_mode != MODE_PLAY || !one_frame(p)) {
+            error = "the recording goes on after play stopped (frame " + std::to_string(i + 1) + " of " +
+                    std::to_string(r.frames.size()) + ")";
+            return false;
+        }
+    }
+    sum_up(p, out, bytes, number);
     return true;
 }
 

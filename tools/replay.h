@@ -7,6 +7,7 @@
 #include <vector>
 
 struct Form1;
+struct Recording;
 
 // One move of a solution: an arrow ('L', 'R', 'U', 'D') held for one step, or
 // 'w' with `frames` idle frames.
@@ -40,7 +41,9 @@ struct Play {
 // `level_bytes` (then as level number `builtin`, -1 for none), which is loaded
 // as a built-in level would be. False with `error` set when the level does
 // not load; a load that ends the program starts a play already DAMAGED.
-bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error);
+// With `record`, the game's recorder records the play.
+bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error,
+                bool record = false);
 // Plays one move: an arrow is held until the hero's step ends or is refused,
 // then let go for one frame; a wait runs its frames. Stops early when the
 // level ends.
@@ -55,11 +58,17 @@ struct ReplayResult {
     int hero_y = 0;
     long frames = 0;
     std::string message;  // the last message box's text, when there was one
+    uint64_t cells = 0;   // cells_hash and state_hash of the state at the end
+    uint64_t state = 0;
 };
 
 // Plays the moves, then up to `wait` idle frames, stopping when the level ends.
+// With `recording`, the game records the play and it is put there.
 bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const std::vector<Move>& moves, int wait,
-                  ReplayResult& out, std::string& error);
+                  ReplayResult& out, std::string& error, Recording* recording = nullptr);
+// Plays a recording through the real frames: each frame with its recorded
+// keys, the pause menu left where play was resumed.
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error);
 
 // The stored solution of built-in level n ("" when there is none).
 std::string builtin_solution(int n);

@@ -36,8 +36,10 @@ const char* const USAGE =
     "  zorkin-level trace FILE|--builtin N [--mode play|editor|menu]\n"
     "                                           the beam marks after one trace, and in play mode\n"
     "                                           the emitters set on fire and the bombs lit\n"
-    "  zorkin-level replay FILE|--builtin N MOVES [--wait N]\n"
+    "  zorkin-level replay FILE|--builtin N MOVES [--wait N] [--record OUT]\n"
     "                                           plays the moves (L R U D wN) through the play frames\n"
+    "                                           (--record: the play written as a recording)\n"
+    "  zorkin-level replay --demo FILE          plays a recording through the play frames\n"
     "  zorkin-level verify [--margin N]         replays every built-in level's stored solution\n"
     "                                           (--margin: also with N idle frames after every move)\n"
     "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N] [--margin N]\n"
@@ -306,21 +308,46 @@ bool read_options(const std::vector<std::string>& args, size_t at, std::vector<s
 }
 
 int cmd_replay(const std::vector<std::string>& args) {
-    size_t at = 0;
-    LevelSource src;
+    std::vector<std::string> rest = args;
+    // "--record OUT" may stand anywhere after the level.
+    std::string record_to;
+    for (size_t i = 1; i + 1 < rest.size(); ++i)
+        if (rest[i] == "--record") {
+            record_to = rest[i + 1];
+            rest.erase(rest.begin() + long(i), rest.begin() + long(i) + 2);
+            break;
+        }
     std::string error;
-    if (!level_source(args, at, src, error)) return fail(error);
-    if (at >= args.size()) return usage();
-    std::vector<Move> moves;
-    if (!parse_moves(args[at++], moves, error)) return fail(error);
-    long wait = 0;
-    if (!read_options(args, at, {{"--wait", &wait}})) return usage();
     ReplayResult r;
-    if (!replay_level(src.file(), src.level(), moves, static_cast<int>(wait), r, error))
-        return fail(error);
-    std::printf("outcome %s\nsteps %d\nhero %d %d\nframes %ld\n", outcome_name(r.outcome), r.steps, r.hero_x,
-                r.hero_y, r.frames);
+    Recording recording;
+    if (!rest.empty() && rest[0] == "--demo") {
+        if (rest.size() != 2 || !record_to.empty()) return usage();
+        std::vector<uint8_t> text;
+        if (!read_file(rest[1], text, error)) return fail(error);
+        if (!parse_recording(std::string(text.begin(), text.end()), recording, error))
+            return fail(rest[1] + ": " + error);
+        if (!replay_recording(recording, r, error)) return fail(error);
+    } else {
+        size_t at = 0;
+        LevelSource src;
+        if (!level_source(rest, at, src, error)) return fail(error);
+        if (at >= rest.size()) return usage();
+        std::vector<Move> moves;
+        if (!parse_moves(rest[at++], moves, error)) return fail(error);
+        long wait = 0;
+        if (!read_options(rest, at, {{"--wait", &wait}})) return usage();
+        if (!replay_level(src.file(), src.level(), moves, static_cast<int>(wait), r, error,
+                          record_to.empty() ? nullptr : &recording))
+            return fail(error);
+    }
+    std::printf("outcome %s\nsteps %d\nhero %d %d\nframes %ld\ncells %016llx\nstate %016llx\n",
+                outcome_name(r.outcome), r.steps, r.hero_x, r.hero_y, r.frames, (unsigned long long)r.cells,
+                (unsigned long long)r.state);
     std::fflush(stdout);
+    if (!record_to.empty()) {
+        const std::string text = recording_text(recording);
+        if (!write_file(record_to, std::vector<uint8_t>(text.begin(), text.end()), error)) return fail(error);
+    }
     if (r.outcome == OUTCOME_DAMAGED) return fail("the game ended the program: " + r.message);
     return 0;
 }

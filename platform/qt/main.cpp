@@ -1,10 +1,13 @@
 // Zorkin: the window and its event loop around the game.
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <filesystem>
 #include <malloc.h>
 
 #include "app/events.h"
 #include "app/form.h"
+#include "app/recording.h"
 #include "app/startup.h"
 #include "platform/qt/shell.h"
 
@@ -46,6 +49,19 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("cz.zorkin.Zorkin");  // the desktop entry, for the icon on Wayland
     static Form1 form;  // the window record lives for the whole run
     form_create(form, QCoreApplication::applicationDirPath().toStdString());
+    // --record DIR: every level played is written there as a recording.
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] != "--record") continue;
+        std::error_code ec;
+        const std::string dir = i + 1 < args.size() ? args[i + 1].toStdString() : std::string();
+        if (dir.empty() || (std::filesystem::create_directories(dir, ec), !std::filesystem::is_directory(dir, ec))) {
+            std::fprintf(stderr, "zorkin: --record needs a folder it can make or write to\n");
+            return 2;
+        }
+        record_levels(form, dir);
+        ++i;
+    }
     Shell window(form, window_scale());
     window.exit_after_first_frame = qEnvironmentVariableIsSet("ZORKIN_EXIT_AFTER_FIRST_FRAME");
     window.show_window();
