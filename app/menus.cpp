@@ -8,14 +8,9 @@
 #include "app/texts.h"
 #include "assets/resources.h"
 
-// Level passwords, one per level; slots 19..32 stay empty.
-static const char* const LEVEL_PASSWORDS[LEVEL_COUNT] = {
-    "KAMEN", "ZRCDL", "PAPRS", "BOMBA", "SKLAD", "OHEN5", "LASR7", "VLAJK", "ODRAZ", "TRUHL",
-    "PLAMN", "KOUR1", "JISKR", "HVEZD", "DLAZB", "SVETL", "VYBUC", "MLHA8", "KONEC",
-};
-
+// One password per level; slots 19..32 stay empty.
 void fill_passwords(Form1& f) {
-    for (int i = 0; i < PASSWORD_SLOTS; ++i) f.g.passwords.at(i) = i < LEVEL_COUNT ? LEVEL_PASSWORDS[i] : "";
+    for (int i = 0; i < PASSWORD_SLOTS; ++i) f.g.passwords.at(i) = level_password(i);
 }
 
 void start_slideshow(Form1& f, int32_t kind) {

@@ -23,6 +23,14 @@ const char* const HELP_TEXT =
 
 }  // namespace
 
+const char* level_password(int n) {
+    static const char* const PASSWORDS[LEVEL_COUNT] = {
+        "KAMEN", "ZRCDL", "PAPRS", "BOMBA", "SKLAD", "OHEN5", "LASR7", "VLAJK", "ODRAZ", "TRUHL",
+        "PLAMN", "KOUR1", "JISKR", "HVEZD", "DLAZB", "SVETL", "VYBUC", "MLHA8", "KONEC",
+    };
+    return n >= 0 && n < LEVEL_COUNT ? PASSWORDS[n] : "";
+}
+
 const char* control_caption(int control) {
     switch (control) {
         case C_START_GAME: return "Start hry";

@@ -16,6 +16,8 @@ extern const char* const TEXT_BACK_TO_EDITOR;
 extern const char* const TEXT_LOST;  // the outcome label
 extern const char* const TEXT_WON;
 
+// The password of level n; "" for a slot no level has.
+const char* level_password(int n);
 // The caption a control is made with ("" for those that start empty).
 const char* control_caption(int control);
 // The message for a level that cannot be read, played or saved.
