@@ -15,22 +15,8 @@ game_pid=
 ends_with_test game_pid
 xvfb_start "$out" 1024x768 -ardelay 10000
 
-log=$out/paints.log
 rec=$out/recordings
-ZORKIN_PAINT_LOG=$log "$game" --record "$rec" >"$out/game.log" 2>&1 &
-game_pid=$!
-wid=$(window_of Zorkin "$game_pid" 200)
-[ -n "$wid" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
-sleep 8                   # the intro
-click 319 180             # "Start hry"
-click 319 204             # "Nová hra"
-for _ in $(seq 40); do    # the story's 15 s, then the play view paints
-    grep -q '^paint' "$log" 2>/dev/null && break
-    sleep 0.5
-done
-sleep 1
-xdotool windowfocus --sync "$wid"
+start_new_game "$out" "$game" --record "$rec"
 # A short press is one step: the step starts in the key's second frame and
 # runs to its end after the key is up.
 step() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.45; }

@@ -49,6 +49,28 @@ window_of() {
     done
 }
 
+# start_new_game OUTDIR GAME [ARGS...]: starts the game with its paint log in
+# OUTDIR/paints.log, sets $game_pid and $wid, and plays from the intro through
+# "Start hry", "Nová hra" and the story until level 0 paints; the window has
+# the keyboard then. The caller has put game_pid in ends_with_test.
+start_new_game() {
+    local out=$1 game=$2
+    shift 2
+    ZORKIN_PAINT_LOG=$out/paints.log "$game" "$@" >"$out/game.log" 2>&1 &
+    game_pid=$!
+    wid=$(window_of Zorkin "$game_pid" 200)
+    [ -n "$wid" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
+    sleep 8                                                      # the intro
+    xdotool mousemove --window "$wid" 319 180 click 1; sleep 0.3  # "Start hry"
+    xdotool mousemove --window "$wid" 319 204 click 1; sleep 0.3  # "Nová hra"
+    for _ in $(seq 40); do   # the story's 15 s, then the play view paints
+        grep -q '^paint' "$out/paints.log" 2>/dev/null && break
+        sleep 0.5
+    done
+    sleep 1
+    xdotool windowfocus --sync "$wid"
+}
+
 fail=0
 passed=0
 failed=0
