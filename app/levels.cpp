@@ -45,6 +45,8 @@ bool load_level(Form1& f, const std::string& name, int16_t level) {
             // No such built-in level (the open dialog with an empty name asks
             // for 100): the grid is cleared, nothing else happens.
             clear_for_load(f.g);
+            f.loaded.builtin = -1;  // no level a recording could start from
+            f.loaded.bytes.clear();
             return false;
         }
         return load_checked(f, data, true, level);

@@ -156,7 +156,8 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
 
 namespace {
 
-// A new file in the folder, never one already there.
+// A new file in the folder, never one already there; written whole under a
+// temporary name first, so a half-written recording never shows.
 void write_recording(Recorder& rec, const Recording& r) {
     if (rec.folder.empty()) return;
     std::error_code ec;
@@ -167,11 +168,14 @@ void write_recording(Recorder& rec, const Recording& r) {
         std::snprintf(name, sizeof name, "%s-%03d.rec", level.c_str(), n);
         const fs::path path = fs::path(rec.folder) / name;
         if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) continue;
-        std::ofstream out(path, std::ios::binary);
+        const fs::path temp = fs::path(rec.folder) / (std::string(".") + name + ".tmp");
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << recording_text(r);
         out.close();
-        if (!out) {
-            rec.error = "cannot write " + path.string();
+        if (out) fs::rename(temp, path, ec);
+        if (!out || ec) {
+            fs::remove(temp, ec);
+            rec.error = "cannot write a recording into " + rec.folder;
             return;
         }
         rec.written = n;
