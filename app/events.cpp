@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/form.h"
+#include "app/sound.h"
 #include "app/clock.h"
 #include "app/modes.h"
 #include "app/texts.h"
@@ -27,11 +28,13 @@ void guarded(Form1& f, Fn fn) {
 
 void check_password(Form1& f) {
     GameState& g = f.g;
+    bool known = false;
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         std::string typed = f.ctl[C_PASSWORD].text;
         std::transform(typed.begin(), typed.end(), typed.begin(),
                        [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
         if (typed == g.passwords.at(i)) {
+            known = true;
             g.lev_no = static_cast<int16_t>(i);
             load_level(f, "", static_cast<int16_t>(i));
             set_game_mode(f, MODE_PLAY);
@@ -39,6 +42,7 @@ void check_password(Form1& f) {
             hide(f.surf[S_MENU2]);
         }
     }
+    if (!known) queue_sound(f, SND_WRONG);
     f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
     hide(f.surf[S_MENU_HESLO]);
 }
@@ -122,6 +126,9 @@ void on_load(Form1& f) {
 void on_click(Form1& f, int control) {
     ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
+    // An entry of a menu panel clicks as it is chosen.
+    const int panel = f.ctl[control].parent;
+    if (panel >= S_MENU0 && panel <= S_MENU_HESLO && f.ctl[control].kind == CK_LABEL) queue_sound(f, SND_CLICK);
     guarded(f, [&] { menu_click(f, control); });
 }
 
@@ -215,6 +222,7 @@ void on_key(Form1& f, int vk, bool down) {
     ++f.handled;
     if (vk < 0 || vk > 255) return;
     f.io.key_down[vk] = down;
+    if (down && vk == VK_M) toggle_sound(f);
     if (down) guarded(f, [&] { main_menu_key(f, vk); });
 }
 

@@ -154,6 +154,11 @@ struct Form1 {
         std::vector<uint8_t> bytes;
     } loaded;
     Recorder recorder;
+    // Sounds to play, queued by handlers and frames; the window plays and empties it.
+    std::vector<uint8_t> sounds;
+    bool sound_on = true;
+    bool refusing = false;  // the last play frame reported a refused push
+    std::vector<std::pair<int32_t, int32_t>> beam_stops;  // stones beams ended on at the last trace
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.
     bool loop_running = false;
     int64_t last_frame_tick = -1;  // no frame yet: the first pass runs one at once

@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "app/play_state.h"
 #include "app/recording.h"
+#include "app/sound.h"
 #include "app/texts.h"
 #include "assets/resources.h"
 #include "app/editor/editor.h"
@@ -117,6 +118,8 @@ void set_game_mode(Form1& f, int16_t mode) {
         show(f.surf[S_LISTA_H]);
         show(f.surf[S_LISTA_D]);
         start_recording(f);
+        f.refusing = false;
+        note_beam_stops(f);
     } else if (mode == MODE_EDITOR) {
         timer_enable(f, f.timer1, true);
         timer_enable(f, f.timer2, true);
@@ -194,9 +197,17 @@ void end_fade(Form1& f) {
 }  // namespace
 
 void show_rule_events(Form1& f, const RuleEvents& ev) {
+    queue_rule_sounds(f, ev);
+    bool finished = false;
     for (const RuleEvent& e : ev)
         if (e.what == EV_LEVEL_LOST || e.what == EV_LEVEL_WON) {
             end_recording(f, e.what == EV_LEVEL_LOST ? "lost" : "won");
+            // A hero dying on the flag ends the level twice: one sound for it.
+            if (!finished) {
+                const bool final = f.g.player_dead != -1 && f.g.lev_no == LAST_LEVEL && !f.editor.test_run;
+                queue_sound(f, f.g.player_dead == -1 ? SND_HIT : final ? SND_VICTORY : SND_WIN);
+            }
+            finished = true;
             finish_level(f);
         }
 }

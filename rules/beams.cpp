@@ -55,7 +55,7 @@ bool mirror_turn(int16_t mirror_dir, int16_t& d, int16_t& face) {
 }
 
 // One beam from the emitter at (ex, ey).
-void send_beam(GameState& g, int32_t ex, int32_t ey, Visits& visits, RuleEvents* events) {
+void send_beam(GameState& g, int32_t ex, int32_t ey, Visits& visits, RuleEvents* events, bool stops) {
     int16_t d = g.map.at(ey, ex).dir;
     int32_t x = ex, y = ey;
     step(d, x, y);
@@ -82,6 +82,7 @@ void send_beam(GameState& g, int32_t ex, int32_t ey, Visits& visits, RuleEvents*
                 ends = true;
             } else {
                 ends = outside || c.kind == KIND_WALL || c.kind == KIND_STONE;
+                if (c.kind == KIND_STONE && events && stops) events->push_back({EV_BEAM_STOPPED, x, y});
                 if (c.kind == KIND_LASER) {
                     c.lit = TRUE16;
                     c.kind = KIND_FIRE;
@@ -109,12 +110,12 @@ void send_beam(GameState& g, int32_t ex, int32_t ey, Visits& visits, RuleEvents*
 
 }  // namespace
 
-void trace_beams(GameState& g, RuleEvents* events) {
+void trace_beams(GameState& g, RuleEvents* events, bool stops) {
     for (int32_t y = 1; y <= g.map_h + 2; ++y)
         for (int32_t x = 1; x <= g.map_w + 2; ++x) g.map.at(y, x).beam = BEAM_NONE;
     Visits visits;
     for (int32_t y = 1; y <= g.map_h + 2; ++y)
         for (int32_t x = 1; x <= g.map_w + 2; ++x)
-            if (g.map.at(y, x).kind == KIND_LASER) send_beam(g, x, y, visits, events);
+            if (g.map.at(y, x).kind == KIND_LASER) send_beam(g, x, y, visits, events, stops);
 }
 

@@ -129,7 +129,7 @@ void rules_after_drawing(GameState& g, RuleEvents& ev) {
     if (g.map_changed == -1 && g.retrace == -1) {
         g.map_changed = 0;
         g.retrace = 0;
-        trace_beams(g, &ev);
+        trace_beams(g, &ev, true);
     }
     if (g.level_over == 0) end_tests(g, ev);
 }

@@ -12,6 +12,7 @@
 enum RuleEventKind : uint8_t {
     EV_STEP,        // the hero finished a step onto (x, y)
     EV_PUSH,        // the hero started pushing the object at (x, y)
+    EV_PUSH_REFUSED,  // the object at (x, y) cannot move: something stands behind it
     EV_LANDED,      // a pushed object came to rest on (x, y)
     EV_BOMB_LIT,    // a beam lit the fuse of the bomb at (x, y)
     EV_FIRE_SET,    // a beam set the emitter at (x, y) on fire
@@ -19,6 +20,7 @@ enum RuleEventKind : uint8_t {
     EV_FIRE_OUT,    // the fire at (x, y) went out
     EV_LEVEL_LOST,  // the hero at (x, y) died: the level is over
     EV_LEVEL_WON,   // the hero at (x, y) won the level
+    EV_BEAM_STOPPED,  // after a re-trace: a beam ends on the stone at (x, y)
 };
 
 struct RuleEvent {
@@ -49,5 +51,6 @@ void explode_bomb(GameState& g, int c, int r, RuleEvents& ev);  // the blast of 
 int16_t all_goals_covered(const GameState& g);  // -1 when every goal square holds a stone, else 0
 
 // The beam trace. In play mode a beam lights bombs and sets other emitters
-// on fire; each is recorded in `ev` when it is given.
-void trace_beams(GameState& g, RuleEvents* ev = nullptr);
+// on fire; each is recorded in `ev` when it is given, and with `stops` also
+// every stone a beam ends on.
+void trace_beams(GameState& g, RuleEvents* ev = nullptr, bool stops = false);

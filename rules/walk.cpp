@@ -60,6 +60,7 @@ void step(GameState& g, const Way& w, RuleEvents& ev) {
         if (b.kind != KIND_FLOOR) {
             g.move_dir = DIR_NONE;
             g.move_px = 0;
+            ev.push_back({EV_PUSH_REFUSED, tx, ty});
             return;
         }
         // Lift the object into the game state; the square keeps goal and beam.

@@ -1,6 +1,6 @@
 # Sourced by scripts/play and scripts/test: installs the Debian packages the
 # build needs when they are missing (as root), or says how to.
-ZORKIN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+ZORKIN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev
                  libgif-dev zlib1g-dev xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream)
 
 zorkin_install_missing() {

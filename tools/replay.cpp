@@ -115,6 +115,8 @@ bool one_frame(Play& p) {
         advance(f, due);
     }
     ++p.frames;
+    for (uint8_t id : f.sounds) p.sounds.push_back({id, p.frames});
+    f.sounds.clear();
     return true;
 }
 
@@ -210,6 +212,7 @@ void sum_up(Play& p, ReplayResult& out, const std::vector<uint8_t>* level_bytes,
         out.hero_x = lv.player_x;
         out.hero_y = lv.player_y;
     }
+    out.sounds = p.sounds;
     out.cells = cells_hash(g);
     out.state = state_hash(g);
 }

@@ -35,6 +35,7 @@ struct Play {
     long frames = 0;  // play frames run since the start
     int pushes = 0;   // steps that moved an object
     bool logic_only = false;  // the solver's frames: the rules without drawing or the frame loop
+    std::vector<std::pair<int, long>> sounds;  // every sound the game queued, with the play frame it came in
 };
 
 // Starts built-in level `builtin` (when `level_bytes` is null) or the level in
@@ -60,6 +61,7 @@ struct ReplayResult {
     std::string message;  // the last message box's text, when there was one
     uint64_t cells = 0;   // cells_hash and state_hash of the state at the end
     uint64_t state = 0;
+    std::vector<std::pair<int, long>> sounds;  // sound id, play frame (1 = the first)
 };
 
 // Plays the moves, then up to `wait` idle frames, stopping when the level ends.

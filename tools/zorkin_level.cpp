@@ -22,6 +22,7 @@
 #include "assets/resources.h"
 #include "app/levels.h"
 #include "rules/rules.h"
+#include "assets/sound/sound_list.h"
 #include "tools/replay.h"
 #endif
 
@@ -40,6 +41,7 @@ const char* const USAGE =
     "                                           plays the moves (L R U D wN) through the play frames\n"
     "                                           (--record: the play written as a recording)\n"
     "  zorkin-level replay --demo FILE          plays a recording through the play frames\n"
+    "                                           (--sounds, with either: every sound and its frame)\n"
     "  zorkin-level verify [--margin N]         replays every built-in level's stored solution\n"
     "                                           (--margin: also with N idle frames after every move)\n"
     "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N] [--margin N]\n"
@@ -309,7 +311,14 @@ bool read_options(const std::vector<std::string>& args, size_t at, std::vector<s
 
 int cmd_replay(const std::vector<std::string>& args) {
     std::vector<std::string> rest = args;
-    // "--record OUT" may stand anywhere after the level.
+    // "--sounds" and "--record OUT" may stand anywhere after the level.
+    bool sounds = false;
+    for (size_t i = 1; i < rest.size(); ++i)
+        if (rest[i] == "--sounds") {
+            sounds = true;
+            rest.erase(rest.begin() + long(i));
+            break;
+        }
     std::string record_to;
     for (size_t i = 1; i + 1 < rest.size(); ++i)
         if (rest[i] == "--record") {
@@ -343,6 +352,8 @@ int cmd_replay(const std::vector<std::string>& args) {
     std::printf("outcome %s\nsteps %d\nhero %d %d\nframes %ld\ncells %016llx\nstate %016llx\n",
                 outcome_name(r.outcome), r.steps, r.hero_x, r.hero_y, r.frames, (unsigned long long)r.cells,
                 (unsigned long long)r.state);
+    if (sounds)
+        for (const auto& [id, frame] : r.sounds) std::printf("sound %s %ld\n", sound_name(id), frame);
     std::fflush(stdout);
     if (!record_to.empty()) {
         const std::string text = recording_text(recording);

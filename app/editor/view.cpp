@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "app/sound.h"
 #include "rules/input.h"
 #include "app/editor/commands.h"
 #include "app/editor/editor.h"
@@ -133,12 +134,14 @@ void editor_mouse_down(Form1& f) {
         if (column < 1 || column > g.map_w || row < 1 || row > g.map_h) return;
         g.player_x = column;
         g.player_y = row;
+        queue_sound(f, SND_PLACE);
         return;
     }
     Cell& cell = g.map.at(row, column);
     const bool directed = g.tool == KIND_FLOOR || g.tool == KIND_STONE || g.tool == KIND_LASER || g.tool == KIND_MIRROR;
     cell.kind = static_cast<int16_t>(g.tool);
     cell.dir = static_cast<int16_t>(directed ? f.ctl[C_DIR_BAR].value : 1);
+    queue_sound(f, SND_PLACE);
 }
 
 void edit_tool_click(Form1& f) { editor_frame(f); }

@@ -243,6 +243,7 @@ void Shell::show_window() {
     if (scale_ > 1) embed();
     top()->show();
     top()->activateWindow();  // take the keyboard also where no window manager hands it over
+    open_sounds(sounds_);
 }
 
 // From now on the shell lives in the scaled view (at once when scaled, or on
@@ -520,6 +521,7 @@ void Shell::catch_up() { advance(form, now_ms()); }
 
 void Shell::after_event() {
     fit_window_image(form);
+    play_queued(sounds_, form);
     sync();
     show_boxes();
     if (form.io.ended) {

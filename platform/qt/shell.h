@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "platform/qt/sound.h"
 
 class Shell;
 
@@ -105,6 +106,7 @@ private:
 
     QElapsedTimer clock_;
     QTimer wake_;
+    Sounds sounds_;
     std::vector<QWidget*> surface_widgets_;
     std::vector<QWidget*> control_widgets_;
     std::vector<int> cursors_;
