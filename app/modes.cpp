@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/menus.h"
 #include "app/play_state.h"
+#include "app/progress.h"
 #include "app/recording.h"
 #include "app/texts.h"
 #include "assets/resources.h"
@@ -117,6 +118,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         show(f.surf[S_LISTA_H]);
         show(f.surf[S_LISTA_D]);
         start_recording(f);
+        note_level_started(f);
     } else if (mode == MODE_EDITOR) {
         timer_enable(f, f.timer1, true);
         timer_enable(f, f.timer2, true);
@@ -146,6 +148,13 @@ void outcome_screen(Form1& f, int still) {
     copy_still(f, f.surf[S_STS], 0, 0, still);
 }
 
+// The win speaks of the level just won: the flag reached, or on a level
+// without one, every goal covered.
+int win_picture(const GameState& g) {
+    const bool on_flag = g.map.at(g.player_y, g.player_x).kind == KIND_FLAG;
+    return !on_flag && all_goals_covered(g) == -1 ? S_PWIN_GOALS : S_PWIN;
+}
+
 }  // namespace
 
 // Lost, won, or the last level won for good.
@@ -165,7 +174,7 @@ void finish_level(Form1& f) {
         timer_enable(f, f.timer1, false);
         timer_enable(f, f.timer2, false);
     } else {
-        outcome_screen(f, S_PWIN);
+        outcome_screen(f, win_picture(g));
         set_visible(f.ctl[C_NEXT_LEVEL], true);
         set_text(f.ctl[C_OUTCOME0], TEXT_WON);
         g.fade = 250;
@@ -186,7 +195,7 @@ void end_fade(Form1& f) {
     }
     Surface& sts = f.surf[S_STS];
     for (const LedLine& line : outcome_led_lines(g.player_dead != 0, g.player_dead != 0 ? "" : g.passwords.at(g.lev_no),
-                                                 g.play_secs, g.steps))
+                                                 g.play_secs, g.steps, shown_best_steps(f)))
         draw_led_text(sts, f.surf[S_LLDFONT], line.text, line.x, line.y);
     blend_constant(f.surf[S_BACK], sts, 0, 0, 640, 416, 255 - g.fade);
 }
@@ -197,6 +206,7 @@ void show_rule_events(Form1& f, const RuleEvents& ev) {
     for (const RuleEvent& e : ev)
         if (e.what == EV_LEVEL_LOST || e.what == EV_LEVEL_WON) {
             end_recording(f, e.what == EV_LEVEL_LOST ? "lost" : "won");
+            if (e.what == EV_LEVEL_WON) note_level_won(f);
             finish_level(f);
         }
 }

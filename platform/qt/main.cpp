@@ -7,6 +7,7 @@
 
 #include "app/events.h"
 #include "app/form.h"
+#include "app/progress.h"
 #include "app/recording.h"
 #include "app/startup.h"
 #include "platform/qt/shell.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("cz.zorkin.Zorkin");  // the desktop entry, for the icon on Wayland
     static Form1 form;  // the window record lives for the whole run
     form_create(form, QCoreApplication::applicationDirPath().toStdString());
+    keep_progress(form);  // the player's progress, in the user's folders
     // --record DIR: every level played is written there as a recording.
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
