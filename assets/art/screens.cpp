@@ -216,6 +216,28 @@ void draw_won(QPainter& p, const QString& deed, const QImage& s) {
     led_panel(p);
 }
 
+// Stones standing on goals at cells (row, col) of a scene drawn at `at` and
+// scale `s`: a green tick on each says the goal is covered.
+void goal_ticks(QPainter& p, QPointF at, double s, const std::vector<QPoint>& cells) {
+    for (const QPoint& cell : cells) {
+        const QPointF c = at + QPointF(s * (64 * cell.y() + 32), s * (52 * cell.x() + 30));
+        QPainterPath tick;
+        tick.moveTo(c + QPointF(-12, 0));
+        tick.lineTo(c + QPointF(-3, 9));
+        tick.lineTo(c + QPointF(13, -10));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(10, 30, 10), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+        p.setPen(QPen(QColor(120, 240, 110), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    }
+}
+
+void draw_won_goals(QPainter& p) {
+    draw_won(p, QStringLiteral("Zorkin zakryl kameny všechny cíle."), scene({"GG", ".G"}, {}, 2, Hero{1, 0, 2, 0}));
+    goal_ticks(p, QPointF(24, 190), 1.3, {QPoint(0, 0), QPoint(0, 1), QPoint(1, 1)});
+}
+
 void draw_dead(QPainter& p) {
     vertical(p, QRectF(0, 0, 640, 416), QColor(70, 8, 12), QColor(8, 2, 4));
     // a beam cutting across the top of the screen
@@ -405,8 +427,7 @@ bool draw_screen_picture(const QString& name, QImage& img) {
     else if (name == "credits") draw_credits(p);
     else if (name == "pWin")
         draw_won(p, QStringLiteral("Zorkin došel až k vlajce."), scene({".f", ".."}, {}, 2, Hero{1, 0, 2, 0}));
-    else if (name == "pWinGoals")
-        draw_won(p, QStringLiteral("Zorkin zakryl kameny všechny cíle."), scene({"GG", ".G"}, {}, 2, Hero{1, 0, 2, 0}));
+    else if (name == "pWinGoals") draw_won_goals(p);
     else if (name == "pDead") draw_dead(p);
     else if (name == "Form1") draw_form(p);
     else if (name == "pVorn") draw_vorn(p);
