@@ -264,6 +264,20 @@ TEST(Progress, DamagedOrHostileFilesNeverCrashHangOrSpreadTheDamage) {
     }
 }
 
+// Two games at once: what the other wrote since this one started is kept.
+TEST(Progress, ASaveKeepsWhatAnotherGameWroteMeanwhile) {
+    Sim sim;
+    const fs::path config = sim.folder / "config";
+    keep_progress_in(sim.f, config.string(), (sim.folder / "share").string());
+    write_text(config / "progress.txt", "reached 9\nlevel 2 steps 40 secs 9\n");
+    win_level_zero(sim);
+    Progress back;
+    merge_progress_text(read_text(config / "progress.txt"), back);
+    EXPECT_EQ(back.reached, 9);
+    EXPECT_EQ(back.best[2].steps, 40);
+    EXPECT_GT(back.best[0].steps, 0);
+}
+
 // The text written reads back to the same progress.
 TEST(Progress, TextRoundTrip) {
     Progress p;
