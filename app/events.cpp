@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "app/editor/editor.h"
 #include "app/levels.h"
+#include "app/progress.h"
 
 namespace {
 
@@ -51,7 +52,12 @@ void menu_click(Form1& f, int control) {
     GameState& g = f.g;
     Surface* s = f.surf;
     switch (control) {
-        case C_START_GAME: show(s[S_MENU2]); hide(s[S_MENU0]); break;
+        case C_START_GAME:
+            offer_continue(f);
+            show(s[S_MENU2]);
+            hide(s[S_MENU0]);
+            break;
+        case C_CONTINUE: continue_game(f); break;
         case C_CREDITS:
             open_screen(f);
             copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);

@@ -10,6 +10,7 @@
 #include "render/play_field.h"
 #include "render/surface.h"
 #include "render/surfaces.h"
+#include "app/progress.h"
 #include "app/recording.h"
 #include "rules/game_state.h"
 #include "rules/input.h"
@@ -29,6 +30,7 @@ enum ControlId {
     C_NEW_GAME,
     C_ENTER_PASSWORD,
     C_START_BACK,
+    C_CONTINUE,  // "Start hry": on at the highest level reached
     C_HELP_TEXT,
     C_HELP_BACK,
     C_RESUME,
@@ -159,6 +161,7 @@ struct Form1 {
     bool sound_on = true;
     bool refusing = false;  // the last play frame reported a refused push
     std::vector<std::pair<int32_t, int32_t>> beam_stops;  // stones beams ended on at the last trace
+    Progress progress;         // the player's progress, when the window keeps it
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.
     bool loop_running = false;
     int64_t last_frame_tick = -1;  // no frame yet: the first pass runs one at once

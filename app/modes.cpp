@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/menus.h"
 #include "app/play_state.h"
+#include "app/progress.h"
 #include "app/recording.h"
 #include "app/sound.h"
 #include "app/texts.h"
@@ -120,6 +121,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         start_recording(f);
         f.refusing = false;
         note_beam_stops(f);
+        note_level_started(f);
     } else if (mode == MODE_EDITOR) {
         timer_enable(f, f.timer1, true);
         timer_enable(f, f.timer2, true);
@@ -149,6 +151,13 @@ void outcome_screen(Form1& f, int still) {
     copy_still(f, f.surf[S_STS], 0, 0, still);
 }
 
+// The win speaks of the level just won: the flag reached, or on a level
+// without one, every goal covered.
+int win_picture(const GameState& g) {
+    const bool on_flag = g.map.at(g.player_y, g.player_x).kind == KIND_FLAG;
+    return !on_flag && all_goals_covered(g) == -1 ? S_PWIN_GOALS : S_PWIN;
+}
+
 }  // namespace
 
 // Lost, won, or the last level won for good.
@@ -168,7 +177,7 @@ void finish_level(Form1& f) {
         timer_enable(f, f.timer1, false);
         timer_enable(f, f.timer2, false);
     } else {
-        outcome_screen(f, S_PWIN);
+        outcome_screen(f, win_picture(g));
         set_visible(f.ctl[C_NEXT_LEVEL], true);
         set_text(f.ctl[C_OUTCOME0], TEXT_WON);
         g.fade = 250;
@@ -189,7 +198,7 @@ void end_fade(Form1& f) {
     }
     Surface& sts = f.surf[S_STS];
     for (const LedLine& line : outcome_led_lines(g.player_dead != 0, g.player_dead != 0 ? "" : g.passwords.at(g.lev_no),
-                                                 g.play_secs, g.steps))
+                                                 g.play_secs, g.steps, shown_best_steps(f)))
         draw_led_text(sts, f.surf[S_LLDFONT], line.text, line.x, line.y);
     blend_constant(f.surf[S_BACK], sts, 0, 0, 640, 416, 255 - g.fade);
 }
@@ -207,6 +216,7 @@ void show_rule_events(Form1& f, const RuleEvents& ev) {
                 const bool final = f.g.player_dead != -1 && f.g.lev_no == LAST_LEVEL && !f.editor.test_run;
                 queue_sound(f, f.g.player_dead == -1 ? SND_HIT : final ? SND_VICTORY : SND_WIN);
             }
+            if (e.what == EV_LEVEL_WON) note_level_won(f);
             finished = true;
             finish_level(f);
         }

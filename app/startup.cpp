@@ -130,6 +130,8 @@ void create_controls(Form1& f) {
     item(f, C_NEW_GAME, "Label18", S_MENU2, 56, 56);
     item(f, C_ENTER_PASSWORD, "Label17", S_MENU2, 56, 80);
     item(f, C_START_BACK, "Label12", S_MENU2, 56, 152);
+    item(f, C_CONTINUE, "continue", S_MENU2, 56, 32);
+    f.ctl[C_CONTINUE].visible = false;  // offered when there is progress
     item(f, C_HELP_TEXT, "Label19", S_MENU3, 8, 8);
     // The whole help text shows: the label reaches down to just above "Zpět"
     // and the window picks a font size at which every word fits.

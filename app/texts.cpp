@@ -43,6 +43,7 @@ const char* control_caption(int control) {
         case C_NEW_GAME: return "Nová hra";
         case C_ENTER_PASSWORD: return "Vložit heslo";
         case C_START_BACK: return "Zpět";
+        case C_CONTINUE: return "Pokračovat";
         case C_HELP_TEXT: return HELP_TEXT;
         case C_HELP_BACK: return "Zpět";
         case C_RESUME: return "Pokračovat";
@@ -111,11 +112,23 @@ std::string missing_tiles_text(const std::vector<std::string>& files) {
     return text + ". Editor půjde použít, jen tyto dílky v něm nebudou vidět.";
 }
 
-std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, int32_t secs, int16_t steps) {
+std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, int32_t secs, int16_t steps,
+                                       int32_t best_steps) {
     if (lost) return {{"PROHRAL JSI", 220, 320}};
+    std::string step_line = "KROKY: " + std::to_string(steps);
+    if (best_steps > 0) {
+        // The LED panel takes 22 letters; very long counts give up a space.
+        const std::string best = "NEJ: " + std::to_string(best_steps);
+        step_line += (step_line.size() + 2 + best.size() <= 22 ? "  " : " ") + best;
+    }
     return {{"HESLO: " + password, 220, 300},
             {"  CAS: " + std::to_string(secs) + " s", 220, 380},
-            {"KROKY: " + std::to_string(steps), 220, 340}};
+            {step_line, 220, 340}};
+}
+
+std::string progress_save_error_text(const std::string& path) {
+    return "Postup ve hře se nepodařilo uložit do souboru " + path +
+           ". Hra běží dál, ale po jejím ukončení se tento postup ztratí.";
 }
 
 void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal) {

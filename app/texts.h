@@ -29,7 +29,11 @@ struct LedLine {
     std::string text;
     int16_t x, y;
 };
-std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, int32_t secs, int16_t steps);
+// best_steps: the best steps kept for the level, shown beside this run's; 0 for none.
+std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, int32_t secs, int16_t steps,
+                                       int32_t best_steps = 0);
+// A progress or best-solution file could not be written.
+std::string progress_save_error_text(const std::string& path);
 
 // A modal error box; a fatal one ends the program when closed, and nothing
 // more of the running handler happens.

@@ -10,6 +10,7 @@
     PICTURE(S_LISTA_D, "listaD", 640, 32)           \
     PICTURE(S_PWIN, "pWin", 640, 416)               \
     PICTURE(S_PDEAD, "pDead", 640, 416)             \
+    PICTURE(S_PWIN_GOALS, "pWinGoals", 640, 416)    \
     PICTURE(S_CREDITS, "credits", 640, 416)         \
     PICTURE(S_STORY, "STORY", 640, 416)             \
     PICTURE(S_LOGO, "logo", 640, 416)               \

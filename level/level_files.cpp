@@ -39,14 +39,23 @@ bool takes_new_files(const fs::path& dir) {
     return faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// $XDG_DATA_HOME/zorkin/data, or ~/.local/share/zorkin/data; empty when
-// neither says where (a relative XDG_DATA_HOME is ignored, as XDG asks).
-fs::path user_data_folder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "zorkin" / "data";
+}  // namespace
+
+std::string user_folder(const char* xdg_variable, const char* under_home) {
+    const char* xdg = std::getenv(xdg_variable);
+    if (xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "zorkin").string();
     const char* home = std::getenv("HOME");
-    if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "zorkin" / "data";
+    if (home && fs::path(home).is_absolute()) return (fs::path(home) / under_home / "zorkin").string();
     return {};
+}
+
+namespace {
+
+// $XDG_DATA_HOME/zorkin/data, or ~/.local/share/zorkin/data; empty when
+// neither says where.
+fs::path user_data_folder() {
+    const std::string own = user_folder("XDG_DATA_HOME", ".local/share");
+    return own.empty() ? fs::path() : fs::path(own) / "data";
 }
 
 }  // namespace
@@ -149,15 +158,13 @@ LevelError read_level_file(const std::string& folder, const std::string& name, s
     return read_file(fs::path(folder) / (name + ".txt"), out);
 }
 
-LevelError write_level_file(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
-    if (const LevelError e = check_level_name(name)) return e;
+bool write_file_atomically(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
     const fs::path dir = folder;  // the user's folder may not exist yet
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) return ERR_SAVE_FAILED;
-    const fs::path target = dir / (name + ".txt");
-    const fs::path temp = dir / (name + TEMP_SUFFIX);
-    remove_stale_files(dir);
+    if (!fs::is_directory(dir, ec)) return false;
+    const fs::path target = dir / file;
+    const fs::path temp = dir / (file + ".tmp");
     // A leftover of an interrupted save goes; anything else in its place
     // makes the save fail. O_EXCL creates the file anew and never follows a link.
     const fs::file_type leftover = fs::symlink_status(temp, ec).type();
@@ -165,14 +172,22 @@ LevelError write_level_file(const std::string& folder, const std::string& name, 
     if (!write_durably(temp, bytes)) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return ERR_SAVE_FAILED;
+        return false;
     }
+    // rename replaces a symlink in the target's place, never the file it points at.
     fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return ERR_SAVE_FAILED;
+        return false;
     }
     sync_folder(dir);
-    return LEVEL_OK;
+    return true;
+}
+
+LevelError write_level_file(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (const LevelError e = check_level_name(name)) return e;
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) remove_stale_files(folder);
+    return write_file_atomically(folder, name + ".txt", bytes) ? LEVEL_OK : ERR_SAVE_FAILED;
 }

@@ -34,6 +34,13 @@ LevelError check_level_name(const std::string& name);
 // anew on every call without making any file; may not exist yet.
 std::string data_folder(const std::string& program_folder);
 
+// $XDG_VARIABLE/zorkin, or ~/UNDER_HOME/zorkin; empty when neither says where
+// (a relative XDG path is ignored, as XDG asks).
+std::string user_folder(const char* xdg_variable, const char* under_home);
+// Writes <folder>/<file> (making the folder) through <file>.tmp, fsync and a
+// rename: the old file stays whole when anything fails.
+bool write_file_atomically(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes);
+
 // Reads <folder>/<name>.txt (at most the bytes any level needs), never creating it.
 LevelError read_level_file(const std::string& folder, const std::string& name, std::vector<uint8_t>& out);
 // The level in `data`, when the game can play it.

@@ -27,6 +27,7 @@ enum SurfaceId {
     S_STS,
     S_PWIN,
     S_PDEAD,
+    S_PWIN_GOALS,  // the win on a level without a flag: every goal covered
     S_CREDITS,
     S_STORY,
     S_LOGO,

@@ -304,7 +304,7 @@ TEST(Screens, PlainSpotsStayPlain) {
     for (int y = 8; y < 25; ++y)
         for (int x = 8; x < 65; ++x) EXPECT_EQ(rgb(bar, x, y), rgb(bar, 8, y)) << x << "," << y;
     // the LED texts of the outcome screens need a dark, calm ground
-    for (const char* name : {"pWin", "pDead"}) {
+    for (const char* name : {"pWin", "pWinGoals", "pDead"}) {
         Picture p = load(name);
         int bright = 0;
         for (int y = 300; y < 416; ++y)

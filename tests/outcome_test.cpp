@@ -1,11 +1,13 @@
 // The end of a level, played through the real frame loop on the headless game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/form.h"
+#include "app/progress.h"
 #include "render/led_font.h"
 #include "rules/rules.h"
 #include "tests/sim.h"
@@ -36,9 +38,11 @@ struct Level {
         // back's pixels show the blend's opacity.
         for (int id = S_GFX_BACK; id <= S_MASK_ZOR; ++id) fill(f.surf[id], COLOUR_BLACK);
         // Outcome stills that hold pixels are used as they are.
-        for (int id : {S_PDEAD, S_PWIN}) resize(f.surf[id], 640, 416);
+        // Both win pictures (flag, goals) show the win colour; WinPictureSaysHowTheLevelWasWon tells them apart.
+        for (int id : {S_PDEAD, S_PWIN, S_PWIN_GOALS}) resize(f.surf[id], 640, 416);
         fill(f.surf[S_PDEAD], DEAD_COLOUR);
         fill(f.surf[S_PWIN], WIN_COLOUR);
+        fill(f.surf[S_PWIN_GOALS], WIN_COLOUR);
         // A font whose every pixel differs, so a wrong character or place shows.
         Surface& font = f.surf[S_LLDFONT];
         EXPECT_EQ(font.width, 1710);
@@ -297,4 +301,95 @@ TEST(Fade, PasswordIndexOutsideTheTableIsDamagedData) {
     EXPECT_EQ(l.f.io.boxes[0].title, "chyba");
     EXPECT_EQ(l.f.io.boxes[0].text, TEXT_DAMAGED_DATA);
     EXPECT_TRUE(l.f.io.ended);
+}
+
+namespace {
+
+bool plain(const Surface& s, int x, int y, int w, int h, uint32_t colour) {
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px)
+            if (read_pixel(s, px, py) != colour) return false;
+    return true;
+}
+
+}  // namespace
+
+// With progress kept, the win screen shows the level's best steps (this run
+// counted) beside this run's; a designer's test run keeps and shows none.
+TEST(Fade, WonScreenShowsTheBestStepsBesideThisRuns) {
+    const struct {
+        const char* name;
+        int32_t best_before;  // 0: never won
+        bool test_run;
+        const char* line;     // nullptr: "KROKY: 42" alone
+        int32_t best_after;
+    } cases[] = {
+        {"first win", 0, false, "KROKY: 42  NEJ: 42", 42},
+        {"a better run before", 30, false, "KROKY: 42  NEJ: 30", 30},
+        {"this run is the best", 50, false, "KROKY: 42  NEJ: 42", 42},
+        {"a designer's test run", 30, true, nullptr, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level l;
+        keep_progress_in(l.f, (l.sim.folder / "config").string(), (l.sim.folder / "share").string());
+        l.f.progress.best[5] = {c.best_before, 99};
+        l.g.lev_no = 5;
+        // As the menus load a built-in level; a test run plays the designer's bytes.
+        l.f.loaded.builtin = c.test_run ? -1 : 5;
+        l.hero() = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0};
+        l.play();
+        if (c.test_run) mark_test_run(l.f, true);
+        l.g.steps = 42;
+        l.frames(50);
+        ASSERT_EQ(l.g.game_mode, MODE_MENU);
+        const Surface& sts = l.f.surf[S_STS];
+        EXPECT_TRUE(shows_text(l.f, sts, "KROKY: 42", 220, 340));
+        if (c.line) {
+            EXPECT_TRUE(shows_text(l.f, sts, c.line, 220, 340));
+        } else {
+            EXPECT_TRUE(plain(sts, 220 + 18 * 9, 340, 18 * 9, 27, WIN_COLOUR)) << "nothing beside the steps";
+        }
+        EXPECT_EQ(l.f.progress.best[5].steps, c.best_after);
+        EXPECT_EQ(l.f.progress.reached, c.test_run ? -1 : 6);
+        EXPECT_EQ(std::filesystem::exists(l.sim.folder / "config" / "progress.txt"), !c.test_run);
+        EXPECT_TRUE(l.f.io.boxes.empty());
+    }
+}
+
+// The win picture speaks of the level just won: the flag reached, or on a
+// level without one, every goal covered.
+TEST(Fade, WinPictureSaysHowTheLevelWasWon) {
+    constexpr uint32_t GOALS_COLOUR = 0x2060C0;
+    const struct {
+        const char* name;
+        std::function<void(Level&)> place;
+        uint32_t picture;
+    } cases[] = {
+        {"flag", [](Level& l) { l.hero() = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0}; }, WIN_COLOUR},
+        {"goals covered, no flag",
+         [](Level& l) {
+             l.at(2, 2) = Cell{KIND_STONE, 2, 1, 0, 0, 0, 0, 0};
+             l.at(7, 3) = Cell{KIND_STONE, 1, 1, 0, 0, 0, 0, 0};
+         },
+         GOALS_COLOUR},
+        {"flag reached with the goals covered",
+         [](Level& l) {
+             l.at(2, 2) = Cell{KIND_STONE, 2, 1, 0, 0, 0, 0, 0};
+             l.hero() = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0};
+         },
+         WIN_COLOUR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level l;
+        resize(l.f.surf[S_PWIN_GOALS], 640, 416);
+        fill(l.f.surf[S_PWIN_GOALS], GOALS_COLOUR);
+        l.g.lev_no = 3;
+        c.place(l);
+        l.play();
+        l.frames(50);
+        ASSERT_EQ(l.g.game_mode, MODE_MENU);
+        EXPECT_EQ(read_pixel(l.f.surf[S_BACK], 10, 10), c.picture);
+    }
 }

@@ -11,7 +11,8 @@ bool object_of(char c, QString& base, int& frame) {
     static const std::map<char, std::pair<const char*, int>> OBJECTS = {
         {'#', {"wall", 0}},   {'o', {"stone", 0}},  {'O', {"stone", 1}},  {'b', {"bomb", 0}},  {'B', {"bomb", 7}},
         {'L', {"laser", 0}},  {'R', {"laser", 1}},  {'U', {"laser", 2}},  {'D', {"laser", 3}}, {'\\', {"mirror", 0}},
-        {'/', {"mirror", 1}}, {'f', {"flag", 0}},   {'F', {"fire", 7}},   {'e', {"fire", 3}}};
+        {'/', {"mirror", 1}}, {'f', {"flag", 0}},   {'F', {"fire", 7}},   {'e', {"fire", 3}},
+        {'G', {"stone", 0}}};
     auto it = OBJECTS.find(c);
     if (it == OBJECTS.end()) return false;
     base = it->second.first;
@@ -29,7 +30,7 @@ QImage scene(const std::vector<std::string>& cells, const std::vector<std::strin
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (cells[r][c] != '#' && cells[r][c] != ' ')
-                p.drawImage(64 * c, 52 * r + 28, floor_tile(theme, cells[r][c] == 'g'));
+                p.drawImage(64 * c, 52 * r + 28, floor_tile(theme, cells[r][c] == 'g' || cells[r][c] == 'G'));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             QString base;

@@ -12,7 +12,7 @@ struct Hero {
 };
 
 // A scene of cells, one character each: '.' floor, 'g' goal, '#' wall,
-// 'o' 'O' stones, 'b' 'B' cold and hot bomb, 'L' 'R' 'U' 'D' lasers, '\' '/'
+// 'o' 'O' stones, 'G' a stone on a goal, 'b' 'B' cold and hot bomb, 'L' 'R' 'U' 'D' lasers, '\' '/'
 // mirrors, 'f' flag, 'F' 'e' fire, ' ' nothing. Beams: '-' '|' '+' and the
 // bend marks '4'..'9'. The picture has real alpha.
 QImage scene(const std::vector<std::string>& cells, const std::vector<std::string>& beams, int theme, Hero hero);

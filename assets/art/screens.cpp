@@ -200,7 +200,8 @@ void led_panel(QPainter& p) {
     p.drawRoundedRect(r, 8, 8);
 }
 
-void draw_won(QPainter& p) {
+// The win's headline, what was done, and a scene of it.
+void draw_won(QPainter& p, const QString& deed, const QImage& s) {
     vertical(p, QRectF(0, 0, 640, 416), QColor(12, 40, 60), QColor(6, 10, 22));
     QRadialGradient halo(QPointF(110, 250), 150);
     halo.setColorAt(0, QColor(255, 230, 120, 120));
@@ -210,11 +211,31 @@ void draw_won(QPainter& p) {
     p.drawEllipse(QPointF(110, 250), 150, 150);
     text(p, QRectF(0, 40, 640, 60), Qt::AlignCenter, QStringLiteral("ÚROVEŇ SPLNĚNA!"), 44, true,
          QColor(130, 240, 120), 2.5);
-    text(p, QRectF(0, 100, 640, 30), Qt::AlignCenter, QStringLiteral("Zorkin došel až k vlajce."), 18, false,
-         QColor(220, 240, 255), 1.2);
-    QImage s = scene({".f", ".."}, {}, 2, Hero{1, 0, 2, 0});
+    text(p, QRectF(0, 100, 640, 30), Qt::AlignCenter, deed, 18, false, QColor(220, 240, 255), 1.2);
     draw_scaled(p, s, QPointF(24, 190), 1.3);
     led_panel(p);
+}
+
+// Stones standing on goals at cells (row, col) of a scene drawn at `at` and
+// scale `s`: a green tick on each says the goal is covered.
+void goal_ticks(QPainter& p, QPointF at, double s, const std::vector<QPoint>& cells) {
+    for (const QPoint& cell : cells) {
+        const QPointF c = at + QPointF(s * (64 * cell.y() + 32), s * (52 * cell.x() + 30));
+        QPainterPath tick;
+        tick.moveTo(c + QPointF(-12, 0));
+        tick.lineTo(c + QPointF(-3, 9));
+        tick.lineTo(c + QPointF(13, -10));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(10, 30, 10), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+        p.setPen(QPen(QColor(120, 240, 110), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    }
+}
+
+void draw_won_goals(QPainter& p) {
+    draw_won(p, QStringLiteral("Zorkin zakryl kameny všechny cíle."), scene({"GG", ".G"}, {}, 2, Hero{1, 0, 2, 0}));
+    goal_ticks(p, QPointF(24, 190), 1.3, {QPoint(0, 0), QPoint(0, 1), QPoint(1, 1)});
 }
 
 void draw_dead(QPainter& p) {
@@ -404,7 +425,9 @@ bool draw_screen_picture(const QString& name, QImage& img) {
     else if (name == "VICTORY") draw_victory(p);
     else if (name == "ENDk") draw_end(p);
     else if (name == "credits") draw_credits(p);
-    else if (name == "pWin") draw_won(p);
+    else if (name == "pWin")
+        draw_won(p, QStringLiteral("Zorkin došel až k vlajce."), scene({".f", ".."}, {}, 2, Hero{1, 0, 2, 0}));
+    else if (name == "pWinGoals") draw_won_goals(p);
     else if (name == "pDead") draw_dead(p);
     else if (name == "Form1") draw_form(p);
     else if (name == "pVorn") draw_vorn(p);

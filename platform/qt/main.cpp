@@ -7,6 +7,7 @@
 
 #include "app/events.h"
 #include "app/form.h"
+#include "app/progress.h"
 #include "app/recording.h"
 #include "app/sound.h"
 #include "app/startup.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     static Form1 form;  // the window record lives for the whole run
     form_create(form, QCoreApplication::applicationDirPath().toStdString());
     load_sound_setting(form);  // sound on unless the player turned it off
+    keep_progress(form);  // the player's progress, in the user's folders
     // --record DIR: every level played is written there as a recording.
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
