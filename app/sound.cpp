@@ -1,15 +1,12 @@
 #include "app/sound.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "app/form.h"
+#include "level/level_files.h"
 
 namespace fs = std::filesystem;
 
@@ -70,11 +67,8 @@ void queue_rule_sounds(Form1& f, const RuleEvents& ev) {
 }
 
 std::string settings_path() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "zorkin" / "settings").string();
-    const char* home = std::getenv("HOME");
-    if (home && fs::path(home).is_absolute()) return (fs::path(home) / ".config" / "zorkin" / "settings").string();
-    return {};
+    const std::string folder = user_folder("XDG_CONFIG_HOME", ".config");
+    return folder.empty() ? folder : folder + "/settings";
 }
 
 void load_sound_setting(Form1& f) {
@@ -90,31 +84,11 @@ void load_sound_setting(Form1& f) {
     if (line == "sound off") f.sound_on = false;
 }
 
-namespace {
-
-// Through a temporary file, its bytes on the disk, then a rename: the old
-// settings stay whole if anything fails.
-bool write_settings(const std::string& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string temp = path + ".tmp";
-    fs::remove(temp, ec);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) fs::rename(temp, path, ec);
-    if (!ok || ec) fs::remove(temp, ec);
-    return ok && !ec;
-}
-
-}  // namespace
-
 void toggle_sound(Form1& f) {
     f.sound_on = !f.sound_on;
     f.sounds.clear();
-    const std::string path = settings_path();
+    const std::string folder = user_folder("XDG_CONFIG_HOME", ".config");
+    const std::string text = f.sound_on ? "sound on\n" : "sound off\n";
     // A setting that cannot be kept still holds for this run.
-    if (!path.empty()) write_settings(path, f.sound_on ? "sound on\n" : "sound off\n");
+    if (!folder.empty()) write_file_atomically(folder, "settings", std::vector<uint8_t>(text.begin(), text.end()));
 }
