@@ -19,6 +19,7 @@ void guarded(Form1& f, Fn fn) {
     if (f.io.ended) return;
     try {
         fn();
+        follow_menu_highlight(f);
     } catch (const ProgramEnd&) {
         f.io.ended = true;
     } catch (const std::exception&) {
@@ -42,6 +43,8 @@ void check_password(Form1& f) {
     f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
     hide(f.surf[S_MENU_HESLO]);
 }
+
+}  // namespace
 
 void menu_click(Form1& f, int control) {
     GameState& g = f.g;
@@ -67,7 +70,7 @@ void menu_click(Form1& f, int control) {
             hide(s[S_MENU2]);
             start_slideshow(f, SHOW_STORY);
             break;
-        case C_ENTER_PASSWORD: show(s[S_MENU_HESLO]); break;
+        case C_ENTER_PASSWORD: open_password_box(f); break;
         case C_START_BACK: show(s[S_MENU0]); hide(s[S_MENU2]); break;
         case C_HELP_BACK: show(s[S_MENU0]); hide(s[S_MENU3]); break;
         case C_RESUME:
@@ -95,7 +98,7 @@ void menu_click(Form1& f, int control) {
             load_level(f, "", g.lev_no);
             set_game_mode(f, MODE_PLAY);
             break;
-        case C_PAUSE_PASSWORD: show(s[S_MENU_HESLO]); break;
+        case C_PAUSE_PASSWORD: open_password_box(f); break;
         case C_LEAVE_PLAY:
             if (f.editor.test_run) {
                 end_test_run(f);
@@ -111,8 +114,6 @@ void menu_click(Form1& f, int control) {
         default: editor_click(f, control); break;
     }
 }
-
-}  // namespace
 
 void on_load(Form1& f) {
     ++f.handled;
@@ -137,6 +138,12 @@ void on_surface_click(Form1& f, int surface, int, int) {
             edit_tool_click(f);
         }
     });
+}
+
+void on_hover(Form1& f, int control) {
+    ++f.handled;
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    guarded(f, [&] { menu_hover(f, control); });
 }
 
 void on_mouse_move(Form1& f, int surface, int x, int y) {
@@ -208,14 +215,28 @@ void on_list_pick(Form1& f, int control, int row, bool open) {
 void on_enter(Form1& f, int control) {
     ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
-    guarded(f, [&] { editor_enter_key(f, control); });
+    guarded(f, [&] {
+        if (control == C_PASSWORD) check_password(f);
+        else editor_enter_key(f, control);
+    });
+}
+
+void on_escape(Form1& f, int control) {
+    ++f.handled;
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    guarded(f, [&] {
+        if (control == C_PASSWORD && f.surf[S_MENU_HESLO].visible) menu_click(f, C_PASSWORD_BACK);
+    });
 }
 
 void on_key(Form1& f, int vk, bool down) {
     ++f.handled;
     if (vk < 0 || vk > 255) return;
     f.io.key_down[vk] = down;
-    if (down) guarded(f, [&] { main_menu_key(f, vk); });
+    guarded(f, [&] {
+        menu_key(f, vk, down);
+        if (down) main_menu_key(f, vk);
+    });
 }
 
 void on_all_keys_up(Form1& f) {

@@ -10,7 +10,9 @@
 #include "render/play_field.h"
 #include "render/surface.h"
 #include "render/surfaces.h"
+#include "app/menu_keys.h"
 #include "app/recording.h"
+#include "app/status_line.h"
 #include "rules/game_state.h"
 #include "rules/input.h"
 #include "rules/rules.h"
@@ -40,6 +42,7 @@ enum ControlId {
     C_PASSWORD_OK,
     C_PASSWORD_BACK,
     C_FPS,
+    C_STATUS,  // the status line beside the fps
     C_OUTCOME0,
     C_OUTCOME1,
     C_OUTCOME2,
@@ -88,6 +91,7 @@ struct Control {
     bool visible = true;
     bool enabled = true;
     std::string text;
+    std::string placeholder;          // text boxes: the grey hint shown while the box is empty
     int max_length = 0;               // text boxes; 0 = no limit
     bool digits_only = false;         // text boxes
     uint32_t fore_colour = 0;         // 0x00BBGGRR
@@ -102,6 +106,7 @@ struct Control {
     std::vector<std::string> items;   // list box rows
     bool checked = false;             // tool buttons: the one clicked last
     int icon = -1;                    // tool buttons: icon cell in S_TOOL_ICONS
+    bool highlighted = false;         // menu items: the one Enter would choose
     // Bumped by the setters below. The window compares every control after
     // an event handler or a timer tick, which may write the fields directly;
     // after frames alone it passes on only the controls whose count moved.
@@ -169,6 +174,12 @@ struct Form1 {
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
     EditorState editor;       // the designer's map, its file and the question asked about it
+    StatusValues status_shown;  // what the status line shows
+    MenuKeys menu;            // the highlighted menu item and the keys that choose it
+    // The control that should have the keyboard now; the shell moves the
+    // focus there whenever `focus_serial` moves.
+    int focus_control = -1;
+    uint32_t focus_serial = 0;
 };
 
 // The number a text box shows, read as the window reads one: its leading

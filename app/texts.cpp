@@ -1,6 +1,7 @@
 #include "app/texts.h"
 
 #include "app/form.h"
+#include "app/status_line.h"
 
 const char* const TITLE_ERROR = "chyba";
 const char* const TEXT_DAMAGED_DATA =
@@ -50,7 +51,6 @@ const char* control_caption(int control) {
         case C_PLAY_AGAIN: return "Hrát znovu";
         case C_PAUSE_PASSWORD: return "Vložit heslo";
         case C_LEAVE_PLAY: return TEXT_BACK_TO_MENU;
-        case C_PASSWORD: return "HESLO";
         case C_PASSWORD_OK: return "Potvrdit heslo";
         case C_PASSWORD_BACK: return "Zpět";
         case C_MAP_NEW: return "Nový";
@@ -77,6 +77,8 @@ const char* control_caption(int control) {
         default: return "";
     }
 }
+
+const char* control_placeholder(int control) { return control == C_PASSWORD ? "HESLO" : ""; }
 
 const char* level_error_text(LevelError e) {
     switch (e) {
@@ -116,6 +118,17 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
     return {{"HESLO: " + password, 220, 300},
             {"  CAS: " + std::to_string(secs) + " s", 220, 380},
             {"KROKY: " + std::to_string(steps), 220, 340}};
+}
+
+std::string status_line_text(const StatusValues& v) {
+    std::string text = v.level >= 0 ? "Úroveň " + std::to_string(v.level) : std::string("Mapa");
+    text += v.name.empty() ? (v.level >= 0 ? "" : ": bez názvu") : ": " + v.name;
+    const int32_t secs = v.secs < 0 ? 0 : v.secs;
+    const std::string ss = std::to_string(secs % 60);
+    text += "  ·  kroky " + std::to_string(v.steps) + "  ·  čas " + std::to_string(secs / 60) + ":" +
+            (ss.size() < 2 ? "0" + ss : ss);
+    if (v.goals > 0) text += "  ·  cíle " + std::to_string(v.covered) + "/" + std::to_string(v.goals);
+    return text;
 }
 
 void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal) {

@@ -7,6 +7,7 @@
 #include "level/level_files.h"
 
 struct Form1;
+struct StatusValues;
 
 extern const char* const TITLE_ERROR;
 extern const char* const TEXT_DAMAGED_DATA;
@@ -20,6 +21,8 @@ extern const char* const TEXT_WON;
 const char* level_password(int n);
 // The caption a control is made with ("" for those that start empty).
 const char* control_caption(int control);
+// The grey hint an empty text box shows ("" for none).
+const char* control_placeholder(int control);
 // The message for a level that cannot be read, played or saved.
 const char* level_error_text(LevelError e);
 // The editor started without some of its tile pictures.
@@ -30,6 +33,9 @@ struct LedLine {
     int16_t x, y;
 };
 std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, int32_t secs, int16_t steps);
+
+// The status line of the bottom bar.
+std::string status_line_text(const StatusValues& v);
 
 // A modal error box; a fatal one ends the program when closed, and nothing
 // more of the running handler happens.
