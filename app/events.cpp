@@ -46,6 +46,13 @@ void check_password(Form1& f) {
 
 }  // namespace
 
+// The help's first page (the help text) or its second (the keys).
+static void show_help_page(Form1& f, bool keys) {
+    set_visible(f.ctl[C_HELP_TEXT], !keys);
+    set_visible(f.ctl[C_HELP_KEYS], keys);
+    set_text(f.ctl[C_HELP_PAGE], keys ? TEXT_HELP_PAGE : TEXT_KEYS_PAGE);
+}
+
 void menu_click(Form1& f, int control) {
     GameState& g = f.g;
     Surface* s = f.surf;
@@ -57,7 +64,12 @@ void menu_click(Form1& f, int control) {
             present(s[S_NACITAM]);
             g.credits_open = -1;
             break;
-        case C_HELP: show(s[S_MENU3]); hide(s[S_MENU0]); break;
+        case C_HELP:
+            show(s[S_MENU3]);
+            hide(s[S_MENU0]);
+            show_help_page(f, false);
+            break;
+        case C_HELP_PAGE: show_help_page(f, !f.ctl[C_HELP_KEYS].visible); break;
         case C_QUIT: show(s[S_MENU1]); hide(s[S_MENU0]); break;
         case C_EDITOR: enter_editor(f); break;
         case C_QUIT_NO: show(s[S_MENU0]); hide(s[S_MENU1]); break;

@@ -33,6 +33,8 @@ enum ControlId {
     C_START_BACK,
     C_HELP_TEXT,
     C_HELP_BACK,
+    C_HELP_KEYS,  // the help's second page: the keys
+    C_HELP_PAGE,  // switches between the help's two pages
     C_RESUME,
     C_NEXT_LEVEL,
     C_PLAY_AGAIN,

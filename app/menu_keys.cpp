@@ -31,7 +31,8 @@ std::vector<int> entries(const Form1& f, int panel) {
     if (panel < 0) return out;
     for (int id = 0; id < CONTROL_COUNT; ++id) {
         const Control& c = f.ctl[id];
-        if (c.parent == panel && c.kind == CK_LABEL && c.border && c.visible && c.enabled && id != C_HELP_TEXT)
+        if (c.parent == panel && c.kind == CK_LABEL && c.border && c.visible && c.enabled && id != C_HELP_TEXT &&
+            id != C_HELP_KEYS)
             out.push_back(id);
     }
     std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return f.ctl[a].top < f.ctl[b].top; });

@@ -138,6 +138,15 @@ void create_controls(Form1& f) {
     f.ctl[C_HELP_TEXT].height = 140;
     f.ctl[C_HELP_TEXT].shrink_to_fit = true;
     item(f, C_HELP_BACK, "Label13", S_MENU3, 56, 152);
+    // The keys are the help's second page, in the help text's place; the
+    // item below "Zpět" turns the page.
+    item(f, C_HELP_KEYS, "help_keys", S_MENU3, 8, 8);
+    f.ctl[C_HELP_KEYS].width = 233;
+    f.ctl[C_HELP_KEYS].height = 140;
+    f.ctl[C_HELP_KEYS].shrink_to_fit = true;
+    f.ctl[C_HELP_KEYS].centred = false;
+    f.ctl[C_HELP_KEYS].visible = false;
+    item(f, C_HELP_PAGE, "help_page", S_MENU3, 56, 176);
     item(f, C_RESUME, "Label25", S_MENU_PAUSE, 56, 32);
     item(f, C_NEXT_LEVEL, "Label14", S_MENU_PAUSE, 56, 32);
     item(f, C_PLAY_AGAIN, "Label27", S_MENU_PAUSE, 56, 56);

@@ -22,7 +22,18 @@ const char* const HELP_TEXT =
     "laser se o něj zastaví. Zrcadla jsou natočená tak, aby dráhu laseru obracela o 90°. Pokud paprsek laseru "
     "doletí na bombu - zahřeje jí a bomba brzy vybouchne - a zničí vše v její blízkosti.";
 
+const char* const HELP_KEYS_TEXT =
+    "Šipky: chůze; krok do kamene, bomby, laseru nebo zrcadla ho posune.\n"
+    "Shift + šipky: rozhlédnout se.\n"
+    "Esc: pauza; v menu zpět.\n"
+    "Nahoru, dolů a Enter: výběr v menu.\n"
+    "F11: celá obrazovka.\n"
+    "E v hlavním menu: editor.";
+
 }  // namespace
+
+const char* const TEXT_KEYS_PAGE = "Klávesy";
+const char* const TEXT_HELP_PAGE = "Pomoc";
 
 const char* level_password(int n) {
     static const char* const PASSWORDS[LEVEL_COUNT] = {
@@ -46,6 +57,8 @@ const char* control_caption(int control) {
         case C_START_BACK: return "Zpět";
         case C_HELP_TEXT: return HELP_TEXT;
         case C_HELP_BACK: return "Zpět";
+        case C_HELP_KEYS: return HELP_KEYS_TEXT;
+        case C_HELP_PAGE: return TEXT_KEYS_PAGE;
         case C_RESUME: return "Pokračovat";
         case C_NEXT_LEVEL: return "Pokračovat";
         case C_PLAY_AGAIN: return "Hrát znovu";

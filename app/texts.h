@@ -16,6 +16,8 @@ extern const char* const TEXT_BACK_TO_MENU;
 extern const char* const TEXT_BACK_TO_EDITOR;
 extern const char* const TEXT_LOST;  // the outcome label
 extern const char* const TEXT_WON;
+extern const char* const TEXT_KEYS_PAGE;  // the help's page switch, on the first page
+extern const char* const TEXT_HELP_PAGE;  // and on the second
 
 // The password of level n; "" for a slot no level has.
 const char* level_password(int n);

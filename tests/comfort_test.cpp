@@ -380,3 +380,32 @@ TEST(StoneOnGoal, DrawnFromItsOwnSheetInEveryTheme) {
                 EXPECT_GT(differs, opaque * 9 / 10) << "a covered goal shows at a glance";
             }
 }
+
+// ---- the keys on the help's second page ------------------------------------------------
+
+TEST(HelpKeys, TheSecondPageListsTheKeysAndTheHelpOpensOnTheFirst) {
+    Sim sim;
+    to_main_menu(sim);
+    const Control& text = sim.f.ctl[C_HELP_TEXT];
+    const Control& keys = sim.f.ctl[C_HELP_KEYS];
+    const Control& page = sim.f.ctl[C_HELP_PAGE];
+    for (int round = 0; round < 2; ++round) {
+        sim.click(C_HELP);
+        EXPECT_TRUE(text.visible);
+        EXPECT_FALSE(keys.visible);
+        EXPECT_EQ(page.text, "Klávesy");
+        sim.click(C_HELP_PAGE);
+        EXPECT_FALSE(text.visible);
+        EXPECT_TRUE(keys.visible);
+        EXPECT_EQ(page.text, "Pomoc");
+        for (const char* key : {"Šipky", "Shift", "Esc", "Enter", "F11", "E v hlavním menu"})
+            EXPECT_NE(keys.text.find(key), std::string::npos) << key;
+        sim.click(C_HELP_BACK);  // left on the second page: the next visit starts on the first
+        ASSERT_TRUE(sim.visible(S_MENU0));
+    }
+    sim.click(C_HELP);
+    tap(sim, VK_DOWN);
+    expect_highlight(sim, C_HELP_PAGE);
+    tap(sim, VK_RETURN);
+    EXPECT_TRUE(keys.visible);
+}
