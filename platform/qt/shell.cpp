@@ -641,7 +641,11 @@ void Shell::sync() {
     // A dialog hidden with the focus in it hands the focus on down Qt's chain,
     // often to a size box, which would then take the arrow keys: it goes to the
     // view instead.
-    if (had_focus && had_focus != focusWidget() && !had_focus->isVisible() && qobject_cast<QLineEdit*>(focusWidget())) {
+    // A box whose panel was hidden under it (the password box, confirmed with
+    // Enter) may keep the focus while unseen, and would swallow every key.
+    QWidget* now = focusWidget();
+    const bool unseen_box = qobject_cast<QLineEdit*>(now) && !now->isVisible();
+    if (unseen_box || (had_focus && had_focus != now && !had_focus->isVisible() && qobject_cast<QLineEdit*>(now))) {
         QWidget* back = surface_widgets_[S_BACK];
         (back && back->isVisible() ? back : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
     }
