@@ -265,7 +265,7 @@ int cmd_unpack(const std::vector<std::string>& args) {
     const std::vector<uint8_t>& bytes = src.bytes;
     if (!parse_level(bytes, level))
         return fail("the data end before the level does (" + std::to_string(bytes.size()) + " bytes)");
-    std::fputs(level_to_text(level, src.builtin ? builtin_level_name(src.number) : "").c_str(), stdout);
+    std::fputs(level_to_text(level).c_str(), stdout);
     // Bytes after the last cell are no part of the level: say so, unless they
     // are the zero fill of a stored level.
     const size_t used = level_byte_count(level.width, level.height);
