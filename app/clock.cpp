@@ -5,8 +5,10 @@
 #include <exception>
 
 #include "app/form.h"
+#include "app/menu_keys.h"
 #include "app/menus.h"
 #include "app/modes.h"
+#include "app/status_line.h"
 #include "app/editor/editor.h"
 #include "render/play_field.h"
 
@@ -107,7 +109,10 @@ void advance(Form1& f, int64_t now_ms) {
             case DUE_NONE:
                 break;
         }
-        guarded(f, [&] { fit_window_image(f); });
+        guarded(f, [&] {
+            fit_window_image(f);
+            follow_menu_highlight(f);
+        });
     }
     if (now_ms > f.io.now_ms) f.io.now_ms = now_ms;
 }
@@ -203,6 +208,7 @@ void timer2_tick(Form1& f) {
     g.frames = 0;
     set_text(f.ctl[C_FPS], std::to_string(g.fps));
     if (g.clock_on == -1) g.play_secs = g.play_secs + 1;
+    if (g.game_mode == MODE_PLAY) update_status_line(f);
     if (g.end_wait == -1) {
         int16_t before = g.end_wait_secs;
         g.end_wait_secs = static_cast<int16_t>(g.end_wait_secs + 1);

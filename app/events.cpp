@@ -21,6 +21,7 @@ void guarded(Form1& f, Fn fn) {
     if (f.io.ended) return;
     try {
         fn();
+        follow_menu_highlight(f);
     } catch (const ProgramEnd&) {
         f.io.ended = true;
     } catch (const std::exception&) {
@@ -48,6 +49,15 @@ void check_password(Form1& f) {
     hide(f.surf[S_MENU_HESLO]);
 }
 
+}  // namespace
+
+// The help's first page (the help text) or its second (the keys).
+static void show_help_page(Form1& f, bool keys) {
+    set_visible(f.ctl[C_HELP_TEXT], !keys);
+    set_visible(f.ctl[C_HELP_KEYS], keys);
+    set_text(f.ctl[C_HELP_PAGE], keys ? TEXT_HELP_PAGE : TEXT_KEYS_PAGE);
+}
+
 void menu_click(Form1& f, int control) {
     GameState& g = f.g;
     Surface* s = f.surf;
@@ -64,7 +74,12 @@ void menu_click(Form1& f, int control) {
             present(s[S_NACITAM]);
             g.credits_open = -1;
             break;
-        case C_HELP: show(s[S_MENU3]); hide(s[S_MENU0]); break;
+        case C_HELP:
+            show(s[S_MENU3]);
+            hide(s[S_MENU0]);
+            show_help_page(f, false);
+            break;
+        case C_HELP_PAGE: show_help_page(f, !f.ctl[C_HELP_KEYS].visible); break;
         case C_QUIT: show(s[S_MENU1]); hide(s[S_MENU0]); break;
         case C_EDITOR: enter_editor(f); break;
         case C_QUIT_NO: show(s[S_MENU0]); hide(s[S_MENU1]); break;
@@ -77,7 +92,7 @@ void menu_click(Form1& f, int control) {
             hide(s[S_MENU2]);
             start_slideshow(f, SHOW_STORY);
             break;
-        case C_ENTER_PASSWORD: show(s[S_MENU_HESLO]); break;
+        case C_ENTER_PASSWORD: open_password_box(f); break;
         case C_START_BACK: show(s[S_MENU0]); hide(s[S_MENU2]); break;
         case C_HELP_BACK: show(s[S_MENU0]); hide(s[S_MENU3]); break;
         case C_RESUME:
@@ -105,7 +120,7 @@ void menu_click(Form1& f, int control) {
             load_level(f, "", g.lev_no);
             set_game_mode(f, MODE_PLAY);
             break;
-        case C_PAUSE_PASSWORD: show(s[S_MENU_HESLO]); break;
+        case C_PAUSE_PASSWORD: open_password_box(f); break;
         case C_LEAVE_PLAY:
             if (f.editor.test_run) {
                 end_test_run(f);
@@ -121,8 +136,6 @@ void menu_click(Form1& f, int control) {
         default: editor_click(f, control); break;
     }
 }
-
-}  // namespace
 
 void on_load(Form1& f) {
     ++f.handled;
@@ -150,6 +163,12 @@ void on_surface_click(Form1& f, int surface, int, int) {
             edit_tool_click(f);
         }
     });
+}
+
+void on_hover(Form1& f, int control) {
+    ++f.handled;
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    guarded(f, [&] { menu_hover(f, control); });
 }
 
 void on_mouse_move(Form1& f, int surface, int x, int y) {
@@ -221,7 +240,18 @@ void on_list_pick(Form1& f, int control, int row, bool open) {
 void on_enter(Form1& f, int control) {
     ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
-    guarded(f, [&] { editor_enter_key(f, control); });
+    guarded(f, [&] {
+        if (control == C_PASSWORD) check_password(f);
+        else editor_enter_key(f, control);
+    });
+}
+
+void on_escape(Form1& f, int control) {
+    ++f.handled;
+    if (control < 0 || control >= CONTROL_COUNT) return;
+    guarded(f, [&] {
+        if (control == C_PASSWORD && f.surf[S_MENU_HESLO].visible) menu_click(f, C_PASSWORD_BACK);
+    });
 }
 
 void on_key(Form1& f, int vk, bool down) {
@@ -229,7 +259,10 @@ void on_key(Form1& f, int vk, bool down) {
     if (vk < 0 || vk > 255) return;
     f.io.key_down[vk] = down;
     if (down && vk == VK_M) toggle_sound(f);
-    if (down) guarded(f, [&] { main_menu_key(f, vk); });
+    guarded(f, [&] {
+        menu_key(f, vk, down);
+        if (down) main_menu_key(f, vk);
+    });
 }
 
 void on_all_keys_up(Form1& f) {

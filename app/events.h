@@ -15,7 +15,9 @@ void on_lost_focus(Form1& f, int control);
 void on_scroll(Form1& f, int control, int value);  // a scroll bar moved
 // A row of a list box clicked; `open` for a double click.
 void on_list_pick(Form1& f, int control, int row, bool open);
-void on_enter(Form1& f, int control);  // Enter pressed in a text box
+void on_enter(Form1& f, int control);   // Enter pressed in a text box
+void on_escape(Form1& f, int control);  // Escape pressed in a text box
+void on_hover(Form1& f, int control);   // the mouse came over a control
 void on_key(Form1& f, int vk, bool down);
 void on_all_keys_up(Form1& f);  // the window lost the keyboard
 // The window's close button: the program ends, unless the editor asks

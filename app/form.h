@@ -11,7 +11,9 @@
 #include "render/surface.h"
 #include "render/surfaces.h"
 #include "app/progress.h"
+#include "app/menu_keys.h"
 #include "app/recording.h"
+#include "app/status_line.h"
 #include "rules/game_state.h"
 #include "rules/input.h"
 #include "rules/rules.h"
@@ -33,6 +35,8 @@ enum ControlId {
     C_CONTINUE,  // "Start hry": on at the highest level reached
     C_HELP_TEXT,
     C_HELP_BACK,
+    C_HELP_KEYS,  // the help's second page: the keys
+    C_HELP_PAGE,  // switches between the help's two pages
     C_RESUME,
     C_NEXT_LEVEL,
     C_PLAY_AGAIN,
@@ -42,6 +46,7 @@ enum ControlId {
     C_PASSWORD_OK,
     C_PASSWORD_BACK,
     C_FPS,
+    C_STATUS,  // the status line beside the fps
     C_OUTCOME0,
     C_OUTCOME1,
     C_OUTCOME2,
@@ -90,6 +95,7 @@ struct Control {
     bool visible = true;
     bool enabled = true;
     std::string text;
+    std::string placeholder;          // text boxes: the grey hint shown while the box is empty
     int max_length = 0;               // text boxes; 0 = no limit
     bool digits_only = false;         // text boxes
     uint32_t fore_colour = 0;         // 0x00BBGGRR
@@ -104,6 +110,7 @@ struct Control {
     std::vector<std::string> items;   // list box rows
     bool checked = false;             // tool buttons: the one clicked last
     int icon = -1;                    // tool buttons: icon cell in S_TOOL_ICONS
+    bool highlighted = false;         // menu items: the one Enter would choose
     // Bumped by the setters below. The window compares every control after
     // an event handler or a timer tick, which may write the fields directly;
     // after frames alone it passes on only the controls whose count moved.
@@ -177,6 +184,12 @@ struct Form1 {
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
     EditorState editor;       // the designer's map, its file and the question asked about it
+    StatusValues status_shown;  // what the status line shows
+    MenuKeys menu;            // the highlighted menu item and the keys that choose it
+    // The control that should have the keyboard now; the shell moves the
+    // focus there whenever `focus_serial` moves.
+    int focus_control = -1;
+    uint32_t focus_serial = 0;
 };
 
 // The number a text box shows, read as the window reads one: its leading

@@ -7,6 +7,8 @@ struct Form1;
 void timer3_tick(Form1& f);  // one step of the running slideshow
 void start_slideshow(Form1& f, int32_t kind);
 void fill_passwords(Form1& f);
+// What a click on a menu item does (Enter on a highlighted one does the same).
+void menu_click(Form1& f, int control);
 
 struct Surface;
 // The full-screen stills (S_PWIN .. S_ENDK) stay packed in the program until

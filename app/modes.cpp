@@ -9,6 +9,7 @@
 #include "app/progress.h"
 #include "app/recording.h"
 #include "app/sound.h"
+#include "app/status_line.h"
 #include "app/texts.h"
 #include "assets/resources.h"
 #include "app/editor/editor.h"
@@ -118,6 +119,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         resize(f.surf[S_STS], 0, 0);  // the last outcome screen is done with
         show(f.surf[S_LISTA_H]);
         show(f.surf[S_LISTA_D]);
+        update_status_line(f);
         start_recording(f);
         f.refusing = false;
         note_beam_stops(f);
@@ -249,6 +251,7 @@ void play_frame(Form1& f) {
         draw_play_field(f.surf, f.view, g);
         rules_after_drawing(g, f.events);
         show_rule_events(f, f.events);
+        update_status_line(f);
         const Part& drawn = f.view.changed;
         if (g.level_over == -1) {
             end_fade(f);

@@ -46,6 +46,7 @@ Control& control(Form1& f, int id, const char* name, int kind, int parent, int32
     c.width = w;
     c.height = h;
     c.text = control_caption(id);
+    c.placeholder = control_placeholder(id);
     return c;
 }
 
@@ -60,7 +61,7 @@ void item(Form1& f, int id, const char* name, int panel, int32_t x, int32_t y) {
 void create_surfaces(Form1& f) {
     constexpr int OFF = -2;  // never placed on screen
     // Masks hold black and white only: one byte a pixel.
-    for (int id = S_MASK_WALL; id <= S_MASK_ZOR; id += 2) f.surf[id].one_byte = true;
+    for (int id = S_MASK_WALL; id <= S_MASK_STONE_GOAL; id += 2) f.surf[id].one_byte = true;
     for (int id = S_MASK_BOX0; id <= S_MASK_BOX7; ++id) f.surf[id].one_byte = true;
     for (int id : {S_MASK_LASERLL, S_MASK_CHLOP, S_MASK_DITHER}) f.surf[id].one_byte = true;
     surface(f, S_FORM, "Form1", -1, 0, 0, 640, 480, COLOUR_BLACK, true);
@@ -139,6 +140,15 @@ void create_controls(Form1& f) {
     f.ctl[C_HELP_TEXT].height = 140;
     f.ctl[C_HELP_TEXT].shrink_to_fit = true;
     item(f, C_HELP_BACK, "Label13", S_MENU3, 56, 152);
+    // The keys are the help's second page, in the help text's place; the
+    // item below "Zpět" turns the page.
+    item(f, C_HELP_KEYS, "help_keys", S_MENU3, 8, 8);
+    f.ctl[C_HELP_KEYS].width = 233;
+    f.ctl[C_HELP_KEYS].height = 140;
+    f.ctl[C_HELP_KEYS].shrink_to_fit = true;
+    f.ctl[C_HELP_KEYS].centred = false;
+    f.ctl[C_HELP_KEYS].visible = false;
+    item(f, C_HELP_PAGE, "help_page", S_MENU3, 56, 176);
     item(f, C_RESUME, "Label25", S_MENU_PAUSE, 56, 32);
     item(f, C_NEXT_LEVEL, "Label14", S_MENU_PAUSE, 56, 32);
     item(f, C_PLAY_AGAIN, "Label27", S_MENU_PAUSE, 56, 56);
@@ -156,6 +166,8 @@ void create_controls(Form1& f) {
 
     Control& fps = control(f, C_FPS, "Label1", CK_LABEL, S_LISTA_D, 8, 8, 57, 17);
     fps.fore_colour = 0xE0E0E0;
+    Control& status = control(f, C_STATUS, "status", CK_LABEL, S_LISTA_D, 72, 8, 560, 17);
+    status.fore_colour = fps.fore_colour;
     for (int i = 0; i < 5; ++i) {
         static const char* names[] = {"Label20", "Label21", "Label22", "Label23", "Label24"};
         control(f, C_OUTCOME0 + i, names[i], CK_LABEL, S_STS, 0, 0, 0, 0).visible = false;

@@ -1,6 +1,7 @@
 #include "app/texts.h"
 
 #include "app/form.h"
+#include "app/status_line.h"
 
 const char* const TITLE_ERROR = "chyba";
 const char* const TEXT_DAMAGED_DATA =
@@ -21,7 +22,18 @@ const char* const HELP_TEXT =
     "laser se o něj zastaví. Zrcadla jsou natočená tak, aby dráhu laseru obracela o 90°. Pokud paprsek laseru "
     "doletí na bombu - zahřeje jí a bomba brzy vybouchne - a zničí vše v její blízkosti.";
 
+const char* const HELP_KEYS_TEXT =
+    "Šipky: chůze; krok do kamene, bomby, laseru nebo zrcadla ho posune.\n"
+    "Shift + šipky: rozhlédnout se.\n"
+    "Esc: pauza; v menu zpět.\n"
+    "Nahoru, dolů a Enter: výběr v menu.\n"
+    "F11: celá obrazovka.  M: zvuk.\n"
+    "E v hlavním menu: editor.";
+
 }  // namespace
+
+const char* const TEXT_KEYS_PAGE = "Klávesy";
+const char* const TEXT_HELP_PAGE = "Pomoc";
 
 const char* level_password(int n) {
     static const char* const PASSWORDS[LEVEL_COUNT] = {
@@ -46,12 +58,13 @@ const char* control_caption(int control) {
         case C_CONTINUE: return "Pokračovat";
         case C_HELP_TEXT: return HELP_TEXT;
         case C_HELP_BACK: return "Zpět";
+        case C_HELP_KEYS: return HELP_KEYS_TEXT;
+        case C_HELP_PAGE: return TEXT_KEYS_PAGE;
         case C_RESUME: return "Pokračovat";
         case C_NEXT_LEVEL: return "Pokračovat";
         case C_PLAY_AGAIN: return "Hrát znovu";
         case C_PAUSE_PASSWORD: return "Vložit heslo";
         case C_LEAVE_PLAY: return TEXT_BACK_TO_MENU;
-        case C_PASSWORD: return "HESLO";
         case C_PASSWORD_OK: return "Potvrdit heslo";
         case C_PASSWORD_BACK: return "Zpět";
         case C_MAP_NEW: return "Nový";
@@ -78,6 +91,8 @@ const char* control_caption(int control) {
         default: return "";
     }
 }
+
+const char* control_placeholder(int control) { return control == C_PASSWORD ? "HESLO" : ""; }
 
 const char* level_error_text(LevelError e) {
     switch (e) {
@@ -129,6 +144,17 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
 std::string progress_save_error_text(const std::string& path) {
     return "Postup ve hře se nepodařilo uložit do souboru " + path +
            ". Hra běží dál, ale po jejím ukončení se tento postup ztratí.";
+}
+
+std::string status_line_text(const StatusValues& v) {
+    std::string text = v.level >= 0 ? "Úroveň " + std::to_string(v.level) : std::string("Mapa");
+    text += v.name.empty() ? (v.level >= 0 ? "" : ": bez názvu") : ": " + v.name;
+    const int32_t secs = v.secs < 0 ? 0 : v.secs;
+    const std::string ss = std::to_string(secs % 60);
+    text += "  ·  kroky " + std::to_string(v.steps) + "  ·  čas " + std::to_string(secs / 60) + ":" +
+            (ss.size() < 2 ? "0" + ss : ss);
+    if (v.goals > 0) text += "  ·  cíle " + std::to_string(v.covered) + "/" + std::to_string(v.goals);
+    return text;
 }
 
 void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal) {

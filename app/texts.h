@@ -7,6 +7,7 @@
 #include "level/level_files.h"
 
 struct Form1;
+struct StatusValues;
 
 extern const char* const TITLE_ERROR;
 extern const char* const TEXT_DAMAGED_DATA;
@@ -15,11 +16,15 @@ extern const char* const TEXT_BACK_TO_MENU;
 extern const char* const TEXT_BACK_TO_EDITOR;
 extern const char* const TEXT_LOST;  // the outcome label
 extern const char* const TEXT_WON;
+extern const char* const TEXT_KEYS_PAGE;  // the help's page switch, on the first page
+extern const char* const TEXT_HELP_PAGE;  // and on the second
 
 // The password of level n; "" for a slot no level has.
 const char* level_password(int n);
 // The caption a control is made with ("" for those that start empty).
 const char* control_caption(int control);
+// The grey hint an empty text box shows ("" for none).
+const char* control_placeholder(int control);
 // The message for a level that cannot be read, played or saved.
 const char* level_error_text(LevelError e);
 // The editor started without some of its tile pictures.
@@ -34,6 +39,9 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
                                        int32_t best_steps = 0);
 // A progress or best-solution file could not be written.
 std::string progress_save_error_text(const std::string& path);
+
+// The status line of the bottom bar.
+std::string status_line_text(const StatusValues& v);
 
 // A modal error box; a fatal one ends the program when closed, and nothing
 // more of the running handler happens.

@@ -38,6 +38,8 @@
     PICTURE(S_MASK_LASERL, "mask_laserL", 576, 64)  \
     PICTURE(S_GFX_ZOR, "gfx_zor", 320, 360)         \
     PICTURE(S_MASK_ZOR, "mask_zor", 320, 360)       \
+    PICTURE(S_GFX_STONE_GOAL, "gfx_stone_goal", 128, 85)   \
+    PICTURE(S_MASK_STONE_GOAL, "mask_stone_goal", 128, 85) \
     PICTURE(S_IFONT, "iFont", 570, 9)               \
     PICTURE(S_ILED, "iLed", 4, 2)                   \
     PICTURE(S_GFX_BTN_CLOSE, "gfx_btn_close", 120, 40) \

@@ -80,8 +80,9 @@ bool parse_row(const std::string& row, std::vector<uint8_t>& cells, size_t& coun
 
 }  // namespace
 
-std::string level_to_text(const LevelData& lv) {
+std::string level_to_text(const LevelData& lv, const std::string& name) {
     std::ostringstream out;
+    if (!name.empty()) out << "name " << name << '\n';
     out << "size " << int(lv.width) << ' ' << int(lv.height) << '\n';
     out << "camera " << int(lv.start_cam_x) << ' ' << int(lv.start_cam_y) << '\n';
     out << "hero " << int(lv.player_x) << ' ' << int(lv.player_y) << '\n';
@@ -105,7 +106,7 @@ std::string level_to_text(const LevelData& lv) {
     return out.str();
 }
 
-bool level_from_text(const std::string& text, LevelData& out, std::string& error) {
+bool level_from_text(const std::string& text, LevelData& out, std::string& error, std::string* name_out) {
     std::vector<std::string> lines;
     {
         std::istringstream in(text);
@@ -113,7 +114,8 @@ bool level_from_text(const std::string& text, LevelData& out, std::string& error
         while (std::getline(in, line)) lines.push_back(trim_end(line));
     }
     LevelData lv;
-    bool have_size = false, have_camera = false, have_hero = false, have_reserved = false;
+    bool have_size = false, have_camera = false, have_hero = false, have_reserved = false, have_name = false;
+    std::string name;
     size_t at = 0;
     auto fail = [&](size_t line_index, const std::string& why) {
         error = "line " + std::to_string(line_index + 1) + ": " + why;
@@ -131,6 +133,16 @@ bool level_from_text(const std::string& text, LevelData& out, std::string& error
         std::string key, a, b, extra;
         words >> key >> a >> b >> extra;
         if (key == "map" && a.empty()) break;
+        if (key == "name") {
+            if (have_name) return fail(at, "\"name\" given twice");
+            const size_t from = line.find_first_not_of(" \t", line.find("name") + 4);
+            if (from == std::string::npos) return fail(at, "\"name\" needs the level's name");
+            name = line.substr(from);
+            for (unsigned char ch : name)
+                if (ch < 0x20 || ch == 0x7F) return fail(at, "the name holds a control character");
+            have_name = true;
+            continue;
+        }
         bool* seen = key == "size" ? &have_size
                      : key == "camera" ? &have_camera
                      : key == "hero" ? &have_hero
@@ -168,5 +180,6 @@ bool level_from_text(const std::string& text, LevelData& out, std::string& error
     for (; at < lines.size(); ++at)
         if (!is_blank_or_comment(lines[at])) return fail(at, "more map rows than the size says");
     out = std::move(lv);
+    if (name_out) *name_out = name;
     return true;
 }

@@ -2,6 +2,7 @@
 // character per cell. Pure routines, shared by the game and the level tool.
 //
 //   ; comment lines start with ';' (also blank lines), before and after the map
+//   name Sklad        optional: the level's name, the rest of the line
 //   size 10 10        width, height
 //   camera 0 2        start camera column, row
 //   hero 6 8          hero start column, row
@@ -18,6 +19,8 @@
 
 #include "level/level_format.h"
 
-std::string level_to_text(const LevelData& level);
-// False with a message naming the line when the text is not a level.
-bool level_from_text(const std::string& text, LevelData& out, std::string& error);
+// With a `name` line first when `name` is not empty.
+std::string level_to_text(const LevelData& level, const std::string& name = "");
+// False with a message naming the line when the text is not a level. The
+// name line's text goes to `name` ("" without one); the binary level has no name.
+bool level_from_text(const std::string& text, LevelData& out, std::string& error, std::string* name = nullptr);

@@ -28,6 +28,16 @@ foreach(src IN LISTS LEVEL_SOURCES)
   list(APPEND LEVEL_PAK_ARGS CUSTOM/${resource}=${bin})
 endforeach()
 
+# The levels' names (their name lines), built into the game as a table.
+set(LEVEL_NAMES_SOURCE ${CMAKE_BINARY_DIR}/levels/level_names.cpp)
+add_custom_command(
+  OUTPUT ${LEVEL_NAMES_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/levels
+  COMMAND zorkin-level-pack names ${LEVEL_NAMES_SOURCE} ${LEVEL_SOURCES}
+  DEPENDS zorkin-level-pack ${LEVEL_SOURCES}
+  COMMENT "Listing the built-in levels' names"
+  VERBATIM)
+
 set(LEVELS_PAK ${CMAKE_BINARY_DIR}/levels.pak)
 add_custom_command(
   OUTPUT ${LEVELS_PAK}

@@ -41,7 +41,8 @@ struct Sprite {
 Sprite cell_sprite(const Cell& c) {
     switch (c.kind) {
     case KIND_WALL: return {S_GFX_WALL, 0, 64, 90};
-    case KIND_STONE: return {S_GFX_STONE, 64 * c.dir - 64, 64, 85};
+    // On a goal square a stone shows it has found its place.
+    case KIND_STONE: return {c.goal == 1 ? S_GFX_STONE_GOAL : S_GFX_STONE, 64 * c.dir - 64, 64, 85};
     case KIND_BOMB: return {S_GFX_BOMB, 64 * c.frame, 64, 85};
     case KIND_LASER: return {S_GFX_LASER, 64 * c.dir - 64, 64, 90};
     case KIND_MIRROR: return {S_GFX_MIRROR, 64 * c.dir - 64, 64, 85};
@@ -66,8 +67,8 @@ Sprite pushed_sprite(const GameState& g) {
 static_assert(S_MASK_WALL == S_GFX_WALL + 1 && S_MASK_STONE == S_GFX_STONE + 1 && S_MASK_BOMB == S_GFX_BOMB + 1 &&
               S_MASK_LASER == S_GFX_LASER + 1 && S_MASK_MIRROR == S_GFX_MIRROR + 1 && S_MASK_FIRE == S_GFX_FIRE + 1 &&
               S_MASK_FLAG == S_GFX_FLAG + 1);
-static_assert(S_MASK_ZOR - S_GFX_WALL + 1 == 2 * PlayView::SHEETS && S_GFX_LASERL == S_MASK_FLAG + 1 &&
-              S_GFX_ZOR == S_MASK_LASERL + 1);
+static_assert(S_MASK_STONE_GOAL - S_GFX_WALL + 1 == 2 * PlayView::SHEETS && S_GFX_LASERL == S_MASK_FLAG + 1 &&
+              S_GFX_ZOR == S_MASK_LASERL + 1 && S_GFX_STONE_GOAL == S_MASK_ZOR + 1);
 
 // A masked draw from a sprite sheet (with its mask after it) into back.
 void draw_masked(const Canvas& f, int sheet, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
@@ -118,7 +119,7 @@ ViewKey view_key(const Scene& f, int64_t r0, int64_t r1, int64_t c0, int64_t c1,
         k.push_kind = g.push_kind, k.push_cell_dir = g.push_cell_dir;
         k.push_x = px32(int64_t(g.push_px) + g.cam_px), k.push_y = px32(int64_t(g.push_py) + g.cam_py);
     }
-    for (int id = S_GFX_BACK; id <= S_MASK_ZOR; ++id) k.sheet_writes += f.surf[id].writes;
+    for (int id = S_GFX_BACK; id <= S_MASK_STONE_GOAL; ++id) k.sheet_writes += f.surf[id].writes;
     for (int64_t r = r0; r <= r1; ++r)
         for (int64_t c = c0; c <= c1; ++c) {
             const Cell& cell = at(r, c);

@@ -34,8 +34,8 @@ struct PlayView {
     uint32_t back_writes = 0;  // back's count right after that picture was drawn
     ViewKey key;
     Part changed;  // what the last draw_play_field changed; w == 0 when nothing
-    static constexpr int SHEETS = 9;
-    Ink ink[SHEETS];  // of the sprite sheets, wall to hero, in surface order
+    static constexpr int SHEETS = 10;
+    Ink ink[SHEETS];  // of the sprite sheets, wall to hero and the stones on goals, in surface order
 };
 
 // The rows and columns draw_play_field visits: the view and a margin.

@@ -55,6 +55,8 @@ enum SurfaceId {
     S_MASK_LASERL,
     S_GFX_ZOR,
     S_MASK_ZOR,
+    S_GFX_STONE_GOAL,  // the stones as they stand on a goal square
+    S_MASK_STONE_GOAL,
     S_IFONT,
     S_ILED,
     S_LLDFONT,

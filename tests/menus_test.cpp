@@ -174,7 +174,9 @@ TEST(Passwords, AnyCaseStartsTheLevelAndAWrongOneResetsTheBox) {
         sim.click(C_ENTER_PASSWORD);
         on_text_edited(sim.f, C_PASSWORD, c.typed);
         sim.click(C_PASSWORD_OK);
-        EXPECT_EQ(sim.f.ctl[C_PASSWORD].text, "HESLO");
+        // "HESLO" is the empty box's hint: the box itself is empty again.
+        EXPECT_EQ(sim.f.ctl[C_PASSWORD].text, "");
+        EXPECT_EQ(sim.f.ctl[C_PASSWORD].placeholder, "HESLO");
         EXPECT_FALSE(sim.visible(S_MENU_HESLO));
         EXPECT_EQ(sim.g.game_mode, c.starts ? MODE_PLAY : MODE_MENU);
         EXPECT_EQ(sim.visible(S_MENU2), !c.starts);

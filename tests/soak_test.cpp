@@ -287,7 +287,7 @@ int64_t soak_frames() {
 
 TEST(Soak, RandomPlayerCrashesNothingShowsOnlyRefusalsAndKeepsMemoryLevel) {
     Sim sim;
-    Player player(sim, 20240611u);
+    Player player(sim, 20240614u);
     const int64_t target = soak_frames();
     long middle_pages = 0;
     size_t middle_pictures = 0;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "level/level_format.h"
+#include "level/level_names.h"
 #include "level/level_text.h"
 
 #ifndef ZORKIN_LEVEL_PACK_ONLY
@@ -31,6 +32,7 @@ namespace {
 const char* const USAGE =
     "usage:\n"
     "  zorkin-level pack [--pad] TEXT OUT       level text to the binary level (--pad: fill to a multiple of 4)\n"
+    "  zorkin-level names OUT levelNN.txt...    the name lines of built-in levels as C++ source\n"
 #ifndef ZORKIN_LEVEL_PACK_ONLY
     "  zorkin-level unpack FILE|--builtin N     binary level to level text, on stdout\n"
     "  zorkin-level export --builtin N OUT      a built-in level's bytes as stored\n"
@@ -161,6 +163,52 @@ int cmd_pack(const std::vector<std::string>& args) {
     std::vector<uint8_t> bytes = serialise_level(level);
     if (pad) pad_to_four(bytes);
     if (!write_file(paths[1], bytes, error)) return fail(error);
+    return 0;
+}
+
+// A C++ string literal of any bytes: every byte outside plain ASCII as an octal escape.
+std::string cpp_literal(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char ch : s) {
+        if (ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\' && ch != '?') {
+            out += char(ch);
+        } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\%03o", ch);
+            out += esc;
+        }
+    }
+    return out + "\"";
+}
+
+// The table of built-in level names the game is built with, from the name
+// lines of levelNN.txt (level NN); a level without one has the name "".
+int cmd_names(const std::vector<std::string>& args) {
+    if (args.size() < 2) return usage();
+    std::string source =
+        "// Made by zorkin-level names from the name lines of assets/levels/levelNN.txt.\n"
+        "#include \"level/level_names.h\"\n\n"
+        "const char* builtin_level_name(int n) {\n"
+        "    switch (n) {\n";
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& path = args[i];
+        const size_t slash = path.find_last_of('/');
+        const std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        int number = -1;
+        if (std::sscanf(file.c_str(), "level%d.txt", &number) != 1 || number < 0)
+            return fail(path + ": not a levelNN.txt file");
+        std::vector<uint8_t> text;
+        std::string error, name;
+        LevelData level;
+        if (!read_file(path, text, error)) return fail(error);
+        if (!level_from_text(std::string(text.begin(), text.end()), level, error, &name))
+            return fail(path + ": " + error);
+        if (!name.empty()) source += "        case " + std::to_string(number) + ": return " + cpp_literal(name) + ";\n";
+    }
+    source += "        default: return \"\";\n    }\n}\n";
+    std::vector<uint8_t> bytes(source.begin(), source.end());
+    std::string error;
+    if (!write_file(args[0], bytes, error)) return fail(error);
     return 0;
 }
 
@@ -429,6 +477,7 @@ int main(int argc, char** argv) {
         const std::string command = argv[1];
         const std::vector<std::string> args(argv + 2, argv + argc);
         if (command == "pack") return cmd_pack(args);
+        if (command == "names") return cmd_names(args);
 #ifndef ZORKIN_LEVEL_PACK_ONLY
         if (command == "unpack") return cmd_unpack(args);
         if (command == "export") return cmd_export(args);

@@ -618,6 +618,30 @@ void paint_beams(QImage& img) {
 
 // ---- the sheets ----
 
+// The stones as they stand on a goal square: lit green all over and wearing
+// the goal's gold diamond on top, so a covered goal reads at a glance on
+// every floor theme, where a plain stone is grey or red-brown.
+QImage stones_on_goal(QImage img) {
+    QPainter p;
+    start(p, img);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    p.fillRect(img.rect(), QColor(70, 235, 110, 120));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QColor gold(250, 206, 70);
+    for (int i = 0; i < 2; ++i) {
+        const QPointF c(64 * i + 32, i == 0 ? 26 : 30);
+        QPolygonF d({c + QPointF(0, -10), c + QPointF(12, 0), c + QPointF(0, 10), c + QPointF(-12, 0)});
+        p.setPen(QPen(INK, 1.8));
+        p.setBrush(gold);
+        p.drawPolygon(d);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade(gold, 1.3));
+        p.drawPolygon(QPolygonF({c + QPointF(0, -7), c + QPointF(8, 0), c, c + QPointF(-8, 0)}));
+    }
+    p.end();
+    return img;
+}
+
 QImage build_sheet(const QString& base) {
     auto frames = [&](int w, int h, int n, auto paint) {
         QImage img = new_argb(w * n, h);
@@ -643,6 +667,7 @@ QImage build_sheet(const QString& base) {
         speckle(img, img.rect(), 7, 0.16);
         return img;
     }
+    if (base == "stone_goal") return stones_on_goal(sprite_argb("stone"));
     if (base == "bomb") return frames(64, 85, 8, [](QPainter& p, int i) { paint_bomb(p, i); });
     if (base == "fire") return frames(64, 85, 8, [](QPainter& p, int i) { paint_fire(p, i); });
     if (base == "flag") return frames(64, 64, 4, [](QPainter& p, int i) { paint_flag(p, i); });
@@ -686,7 +711,7 @@ const QImage& sprite_argb(const QString& base) {
 }
 
 QImage sprite_frame(const QString& base, int fx, int fy) {
-    static const std::map<QString, QSize> SIZES = {{"wall", {64, 90}},  {"stone", {64, 85}}, {"bomb", {64, 85}},
+    static const std::map<QString, QSize> SIZES = {{"wall", {64, 90}},  {"stone", {64, 85}}, {"stone_goal", {64, 85}}, {"bomb", {64, 85}},
                                                    {"fire", {64, 85}},  {"flag", {64, 64}},  {"laser", {64, 90}},
                                                    {"mirror", {64, 85}}, {"laserL", {64, 64}}, {"zor", {64, 90}}};
     QSize s = SIZES.at(base);

@@ -79,11 +79,19 @@ void fit_label_font(QLabel* l, const Control& c) {
     }
 }
 
+class ClickLabel;
+void show_highlight(ClickLabel* l, const Control& c);
+
 class ClickLabel : public QLabel {
 public:
     ClickLabel(Shell* shell, int id, QWidget* parent) : QLabel(parent), shell_(shell), id_(id) {}
+    bool highlighted = false;  // as last shown
 
 protected:
+    void enterEvent(QEnterEvent* e) override {
+        QLabel::enterEvent(e);
+        shell_->deliver([&] { on_hover(shell_->form, id_); });
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             shell_->deliver([&] { on_click(shell_->form, id_); });
@@ -101,6 +109,15 @@ public:
     }
 
 protected:
+    // Escape in a box is the game's to answer (the password panel closes).
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && !e->isAutoRepeat()) {
+            shell_->deliver([&] { on_escape(shell_->form, id_); });
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
         shell_->deliver([&] { on_lost_focus(shell_->form, id_); });
@@ -110,6 +127,19 @@ private:
     Shell* shell_;
     int id_;
 };
+
+// A highlighted menu item shows inverted: its text colour fills it, the
+// panel's grey writes the text.
+void show_highlight(ClickLabel* l, const Control& c) {
+    if (l->highlighted == c.highlighted) return;
+    l->highlighted = c.highlighted;
+    QPalette pal = l->palette();
+    const QColor panel_grey(32, 32, 32);
+    pal.setColor(QPalette::WindowText, c.highlighted ? panel_grey : qcolour(c.fore_colour));
+    if (c.highlighted || !c.back_transparent) pal.setColor(QPalette::Window, c.highlighted ? qcolour(c.fore_colour) : qcolour(c.back_colour));
+    l->setAutoFillBackground(c.highlighted || !c.back_transparent);
+    l->setPalette(pal);
+}
 
 }  // namespace
 
@@ -379,6 +409,7 @@ void Shell::build() {
             case CK_TEXT_BOX: {
                 auto* e = new FocusLineEdit(this, id, parent);
                 if (c.max_length > 0) e->setMaxLength(c.max_length);
+                if (!c.placeholder.empty()) e->setPlaceholderText(QString::fromStdString(c.placeholder));
                 if (c.centred) e->setAlignment(Qt::AlignCenter);
                 QPalette pal = e->palette();
                 if (!c.back_transparent) pal.setColor(QPalette::Base, qcolour(c.back_colour));
@@ -600,10 +631,23 @@ void Shell::sync() {
     for (int id = 0; id < CONTROL_COUNT; ++id)
         if (control_widgets_[id] && (all || control_serials_[id] != form.ctl[id].serial)) sync_control(id);
     syncing_ = false;
+    // The game asked for the keyboard to go to a control (the password box as its panel opens).
+    if (focus_serial_ != form.focus_serial) {
+        focus_serial_ = form.focus_serial;
+        const int id = form.focus_control;
+        if (id >= 0 && id < CONTROL_COUNT && control_widgets_[id] && control_widgets_[id]->isVisible()) {
+            control_widgets_[id]->setFocus(Qt::OtherFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(control_widgets_[id])) e->end(false);
+        }
+    }
     // A dialog hidden with the focus in it hands the focus on down Qt's chain,
     // often to a size box, which would then take the arrow keys: it goes to the
     // view instead.
-    if (had_focus && had_focus != focusWidget() && !had_focus->isVisible() && qobject_cast<QLineEdit*>(focusWidget())) {
+    // A box whose panel was hidden under it (the password box, confirmed with
+    // Enter) may keep the focus while unseen, and would swallow every key.
+    QWidget* now = focusWidget();
+    const bool unseen_box = qobject_cast<QLineEdit*>(now) && !now->isVisible();
+    if (unseen_box || (had_focus && had_focus != now && !had_focus->isVisible() && qobject_cast<QLineEdit*>(now))) {
         QWidget* back = surface_widgets_[S_BACK];
         (back && back->isVisible() ? back : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
     }
@@ -640,6 +684,7 @@ void Shell::sync_control(int id) {
     if (w->geometry() != QRect(c.left, c.top, c.width, c.height)) w->setGeometry(c.left, c.top, c.width, c.height);
     if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
     if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+    if (c.kind == CK_LABEL) show_highlight(static_cast<ClickLabel*>(w), c);
     // A text box is compared with what it shows: typing changes that without the game.
     if ((c.kind == CK_LABEL || c.kind == CK_BUTTON) && shown_texts_[id] == c.text) return;
     shown_texts_[id] = c.text;

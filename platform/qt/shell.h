@@ -114,6 +114,7 @@ private:
     std::vector<std::string> shown_texts_;
     std::vector<std::vector<std::string>> shown_items_;  // list box rows last handed to Qt
     std::vector<uint32_t> control_serials_;  // each control's `serial` last passed on
+    uint32_t focus_serial_ = 0;              // the game's `focus_serial` last acted on
     uint32_t synced_handled_ = 0;            // the game's `handled` at the last sync
     bool sync_all_ = true;                   // compare everything at the next sync
     FILE* paint_log_ = nullptr;              // ZORKIN_PAINT_LOG: a line per key and per paint of the view

@@ -1,0 +1,21 @@
+// The status line in the bottom bar, beside the fps: the level's number and
+// name (or the designer's map), steps, play time and, on goal levels, the
+// goals covered. Its label changes only when one of these does.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Form1;
+
+// What the line shows; `level` -1 for a map played from the editor.
+struct StatusValues {
+    int level = -1;
+    std::string name;
+    int32_t steps = 0, secs = 0, goals = 0, covered = 0;
+    bool operator==(const StatusValues&) const = default;
+};
+
+StatusValues status_values(const Form1& f);
+// Sets the label's text from the state now; run by every play frame, the
+// clock and the switch into play.
+void update_status_line(Form1& f);

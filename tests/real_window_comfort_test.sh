@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The menus, the password box and the status line in a real window (Xvfb,
+# xdotool), by keyboard alone: the highlight moves, the help turns to its keys
+# page, a typed password starts level 4, the status line counts the steps and
+# covered goals while stones are pushed onto goal squares.
+# usage: real_window_comfort_test.sh GAME OUTDIR
+set -euo pipefail
+game=$1
+out=$2
+mkdir -p "$out"
+
+. "$(dirname "$0")/xvfb_lib.sh"
+game_pid=
+ends_with_test game_pid
+xvfb_start "$out" 1024x768
+
+"$game" >"$out/game.log" 2>&1 &
+game_pid=$!
+wid=$(window_of Zorkin "$game_pid" 200)
+[ -n "$wid" ] || { echo "FAIL: no window titled Zorkin"; exit 1; }
+
+shot() { xwd -silent -id "$wid" | convert xwd:- "$out/$1.png"; }
+differ() { compare -metric AE -extract "$3" "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
+key() { xdotool key --delay 120 "$@"; sleep 0.4; }
+# One step of the hero: the arrow held a little, then the step walks itself out.
+step() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.3; }
+
+sleep 8                       # the intro
+xdotool windowfocus --sync "$wid"
+shot menu                     # "Start hry" highlighted
+key Down
+shot menu_down                # "Credits" highlighted
+key Down Return               # "Pomoc"
+shot help
+key Down Return               # "Klávesy": the keys page
+shot help_keys
+key Escape                    # back to the main menu
+key Return                    # "Start hry"
+key Down Return               # "Vložit heslo": the box, empty, with its hint
+shot password_empty
+key s k l a d                 # typed in lower case
+shot password_typed
+key Return
+sleep 1.5
+shot level4
+moves=RDRRUUURULDDDDLLULLDLLDDLLURDRRRRRRRUULLULLDLLDLDRRRRLLLUURRUUUULLLRRRDDDDLLUUULURDDDDRRUUULL
+for ((i = 0; i < ${#moves}; i++)); do
+    case ${moves:i:1} in L) step Left ;; R) step Right ;; U) step Up ;; D) step Down ;; esac
+done
+sleep 1
+shot level4_goals
+
+check "the highlight moves down the main menu" '[ "$(differ menu menu_down 250x200+195+140)" -gt 200 ]'
+check "the help turns to its keys page" '[ "$(differ help help_keys 250x140+195+140)" -gt 500 ]'
+check "typing fills the password box" '[ "$(differ password_empty password_typed 137x31+251+180)" -gt 50 ]'
+check "the typed password starts play with its bars" '[ "$(differ password_typed level4 640x32+0+0)" -gt 2000 ]'
+check "the status line changes as the level is played" '[ "$(differ level4 level4_goals 560x17+72+456)" -gt 100 ]'
+check "the fps label stays where it was" '[ "$(differ level4 level4_goals 60x17+8+456)" -lt 400 ]'
+kill -0 "$game_pid" || { echo "FAIL: the game ended"; fail=1; }
+checks_done
+exit $fail
