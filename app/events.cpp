@@ -11,6 +11,8 @@
 #include "app/startup.h"
 #include "app/editor/editor.h"
 #include "app/levels.h"
+#include "app/quick_play.h"
+#include "app/undo.h"
 
 namespace {
 
@@ -80,22 +82,12 @@ void menu_click(Form1& f, int control) {
             g.clock_on = -1;
             record_resume(f);
             break;
-        case C_NEXT_LEVEL:
-            g.lev_no = static_cast<int16_t>(g.lev_no + 1);
-            load_level(f, "", g.lev_no);
-            set_game_mode(f, MODE_PLAY);
-            hide(s[S_MENU_PAUSE]);
+        case C_NEXT_LEVEL: play_next_level(f); break;
+        case C_PLAY_AGAIN: restart_level(f); break;
+        case C_PAUSE_PASSWORD:
+            close_undo(f);
+            show(s[S_MENU_HESLO]);
             break;
-        case C_PLAY_AGAIN:
-            if (f.editor.test_run) {
-                replay_test_run(f);
-                break;
-            }
-            hide(s[S_MENU_PAUSE]);
-            load_level(f, "", g.lev_no);
-            set_game_mode(f, MODE_PLAY);
-            break;
-        case C_PAUSE_PASSWORD: show(s[S_MENU_HESLO]); break;
         case C_LEAVE_PLAY:
             if (f.editor.test_run) {
                 end_test_run(f);
@@ -215,7 +207,10 @@ void on_key(Form1& f, int vk, bool down) {
     ++f.handled;
     if (vk < 0 || vk > 255) return;
     f.io.key_down[vk] = down;
-    if (down) guarded(f, [&] { main_menu_key(f, vk); });
+    if (down) guarded(f, [&] {
+        main_menu_key(f, vk);
+        quick_key(f, vk);
+    });
 }
 
 void on_all_keys_up(Form1& f) {

@@ -10,7 +10,9 @@
 #include "render/play_field.h"
 #include "render/surface.h"
 #include "render/surfaces.h"
+#include "app/quick_play.h"
 #include "app/recording.h"
+#include "app/undo.h"
 #include "rules/game_state.h"
 #include "rules/input.h"
 #include "rules/rules.h"
@@ -154,6 +156,8 @@ struct Form1 {
         std::vector<uint8_t> bytes;
     } loaded;
     Recorder recorder;
+    UndoHistory undo;  // the current level's play, for taking steps back
+    QuickKeys quick;
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.
     bool loop_running = false;
     int64_t last_frame_tick = -1;  // no frame yet: the first pass runs one at once
