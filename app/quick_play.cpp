@@ -14,6 +14,11 @@ namespace {
 
 bool undo_key_down(const Form1& f) { return f.io.key_down[VK_Z] || f.io.key_down[VK_BACK]; }
 
+// Held, the key takes back steps; the frames before the first step go only
+// with a press of their own, so a held key does not keep the level's start
+// from ever moving on.
+bool repeat_due(const Form1& f) { return undo_key_down(f) && !f.undo.step_starts.empty() && can_undo(f); }
+
 bool slideshow_showing(const Form1& f) { return f.timer3.enabled && f.surf[S_NACITAM].visible; }
 
 // A level is on screen and no menu over it: in play, in its end fade, or in
@@ -82,7 +87,7 @@ void quick_key(Form1& f, int vk) {
 }
 
 void quick_keys_frame(Form1& f) {
-    if (!undo_key_down(f) || f.frame_count < f.quick.undo_repeat_at) return;
+    if (!repeat_due(f) || f.frame_count < f.quick.undo_repeat_at) return;
     f.quick.undo_repeat_at = f.frame_count + UNDO_REPEAT_FRAMES;
     undo_step(f);
 }
@@ -94,6 +99,6 @@ void quick_keys_input(Form1& f) {
 }
 
 int64_t quick_quiet_frames(const Form1& f) {
-    if (!undo_key_down(f) || !can_undo(f)) return QUIET_FOREVER;
+    if (!repeat_due(f)) return QUIET_FOREVER;
     return std::max<int64_t>(0, f.quick.undo_repeat_at - f.frame_count);
 }
