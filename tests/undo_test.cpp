@@ -209,3 +209,165 @@ TEST(Undo, HeldTakesAboutFiveStepsASecondBackToTheStart) {
     EXPECT_TRUE(sim.walk("L"));
     EXPECT_EQ(sim.g.steps, 1);
 }
+
+// After a loss, from the fatal step's end until a pause menu entry is picked,
+// Z brings the player back into play before the fatal step; the play clock
+// runs on. Not while the level is paused with Escape.
+TEST(Undo, AfterALossBackIntoPlayUntilAPauseEntryIsPicked) {
+    Sim sim;
+    level0(sim);
+    ASSERT_TRUE(sim.walk("LUUR"));
+    const Seen before = seen(sim.g);
+    ASSERT_TRUE(sim.walk("U"));  // into the beam
+    ASSERT_EQ(sim.g.player_dead, -1);
+    sim.run_for(6000);  // the fade, the wait, the pause menu
+    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+    const int32_t secs = sim.g.play_secs;
+    sim.tap(VK_Z);
+    EXPECT_EQ(seen(sim.g), before);
+    EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
+    EXPECT_EQ(sim.g.player_dead, 0);
+    EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
+    EXPECT_TRUE(sim.visible(S_BACK) && sim.visible(S_LISTA_D) && sim.visible(S_LISTA_H));
+    EXPECT_TRUE(sim.f.timer1.enabled && sim.f.timer2.enabled);
+    sim.run_for(2000);
+    EXPECT_GE(sim.g.play_secs, secs + 1);
+    // Paused with Escape: nothing is taken back.
+    sim.key(VK_ESCAPE, true);
+    ASSERT_TRUE(sim.run_frames(2));
+    sim.key(VK_ESCAPE, false);
+    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+    sim.tap(VK_Z);
+    EXPECT_EQ(sim.g.steps, 4);
+    sim.click(C_RESUME);
+    // Lost again, and "Vložit heslo" picked: the loss stands.
+    ASSERT_TRUE(sim.walk("U"));
+    ASSERT_EQ(sim.g.player_dead, -1);
+    sim.run_for(6000);
+    sim.click(C_PAUSE_PASSWORD);
+    sim.click(C_PASSWORD_BACK);
+    sim.tap(VK_Z);
+    EXPECT_EQ(sim.g.player_dead, -1);
+    EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
+}
+
+// R in play and in the end of a level starts it again at once; Enter and
+// Space from the fade until the pause menu go on: after a win to the next
+// level, after a loss to the same level again.
+TEST(QuickKeys, RAndEnterAndSpaceGoOnAtOnce) {
+    const struct {
+        const char* moves;  // on level 0
+        int key;
+        int64_t wait_ms;    // after the end: 0 in the fade, 2000 in the wait
+        int16_t level;      // played next
+    } cases[] = {
+        {"LUULUUUUR", VK_RETURN, 0, 1},  {"LUULUUUUR", VK_SPACE, 2000, 1}, {"LUURU", VK_RETURN, 2000, 0},
+        {"LUURU", VK_SPACE, 0, 0},       {"LUURU", VK_R, 2000, 0},         {"LUU", VK_R, 0, 0},
+        {"LUULUUUUR", VK_R, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Sim sim;
+        level0(sim);
+        ASSERT_TRUE(sim.walk(c.moves));
+        sim.run_for(c.wait_ms);
+        EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << c.moves;
+        sim.tap(c.key);
+        EXPECT_EQ(sim.g.game_mode, MODE_PLAY) << c.moves << " " << c.key;
+        EXPECT_EQ(sim.g.lev_no, c.level) << c.moves << " " << c.key;
+        EXPECT_EQ(sim.g.steps, 0) << c.moves << " " << c.key;
+        EXPECT_EQ(sim.g.level_over, 0) << c.moves << " " << c.key;
+        EXPECT_EQ(sim.g.player_dead, 0) << c.moves << " " << c.key;
+        EXPECT_TRUE(sim.visible(S_BACK)) << c.moves << " " << c.key;
+        // The level plays from its start: its first step is the solution's.
+        ASSERT_TRUE(sim.walk(c.level == 0 ? "L" : ""));
+        if (c.level == 0) EXPECT_EQ(sim.g.steps, 1);
+    }
+    // None of them does anything in the main menu or the pause menu.
+    Sim sim;
+    level0(sim);
+    ASSERT_TRUE(sim.walk("L"));
+    sim.key(VK_ESCAPE, true);
+    ASSERT_TRUE(sim.run_frames(2));
+    sim.key(VK_ESCAPE, false);
+    for (int key : {VK_R, VK_RETURN, VK_SPACE}) sim.tap(key);
+    EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
+    EXPECT_EQ(sim.g.steps, 1);
+    sim.click(C_LEAVE_PLAY);
+    for (int key : {VK_R, VK_RETURN, VK_SPACE, VK_Z}) sim.tap(key);
+    EXPECT_EQ(sim.g.game_mode, MODE_MENU);
+    EXPECT_TRUE(sim.visible(S_MENU0));
+}
+
+// Escape, Enter and Space skip the intro, the story and the victory
+// slideshow picture by picture. Escape that skips the story into play does
+// not pause it while it is held.
+TEST(Slideshows, EscapeEnterAndSpaceSkipPictureByPicture) {
+    Sim sim;
+    sim.run_to(10);
+    ASSERT_EQ(sim.g.show_step, 1);  // the logo
+    sim.tap(VK_RETURN);
+    EXPECT_EQ(sim.g.show_step, 2);  // the second logo
+    EXPECT_TRUE(sim.visible(S_NACITAM));
+    sim.tap(VK_ESCAPE);
+    EXPECT_FALSE(sim.visible(S_NACITAM));  // the main menu, 10 ms after start-up
+    sim.click(C_START_GAME);
+    sim.click(C_NEW_GAME);
+    sim.run_for(10);
+    ASSERT_EQ(sim.g.show_step, 1);  // the story
+    sim.key(VK_ESCAPE, true);
+    EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
+    EXPECT_FALSE(sim.visible(S_NACITAM));
+    ASSERT_TRUE(sim.run_frames(20));
+    EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << "the Escape that skipped the story paused the level";
+    sim.key(VK_ESCAPE, false);
+    ASSERT_TRUE(sim.run_frames(1));
+    sim.key(VK_ESCAPE, true);
+    ASSERT_TRUE(sim.run_frames(2));
+    sim.key(VK_ESCAPE, false);
+    EXPECT_TRUE(sim.visible(S_MENU_PAUSE)) << "Escape let go and pressed again pauses";
+    // The victory slideshow, as the last level's win starts it.
+    sim.click(C_RESUME);
+    sim.g.lev_no = 18;
+    finish_level(sim.f);
+    sim.run_for(10);
+    ASSERT_EQ(sim.g.show_step, 1);  // the victory picture
+    sim.tap(VK_SPACE);
+    EXPECT_EQ(sim.g.show_step, 2);  // the end picture
+    EXPECT_TRUE(sim.visible(S_NACITAM));
+    sim.tap(VK_RETURN);
+    EXPECT_FALSE(sim.visible(S_NACITAM));
+    EXPECT_EQ(sim.g.game_mode, MODE_MENU);
+    EXPECT_TRUE(sim.visible(S_MENU0));
+}
+
+// A play with steps taken back, also after a loss, recorded: the recording
+// marks them, survives its text, and replays to the state the game was in.
+TEST(Recording, StepsTakenBackReplayToTheLiveState) {
+    Sim sim;
+    record_levels(sim.f, "");
+    level0(sim);
+    ASSERT_TRUE(sim.walk("LUUL"));
+    sim.tap(VK_Z);
+    ASSERT_TRUE(sim.walk("RU"));  // into the beam
+    ASSERT_EQ(sim.g.player_dead, -1);
+    sim.run_for(2500);  // the fade and part of the wait
+    sim.tap(VK_BACK);
+    ASSERT_TRUE(sim.walk("LLU"));  // back onto the solution
+    ASSERT_EQ(sim.g.player_dead, 0);
+    const uint64_t live = state_hash(sim.g);
+    sim.tap(VK_R);  // the recording ends as play starts again
+    ASSERT_TRUE(sim.f.recorder.have_last);
+    const Recording& rec = sim.f.recorder.last;
+    EXPECT_EQ(rec.undos.size(), 2u);
+    const std::string text = recording_text(rec);
+    Recording parsed;
+    std::string error;
+    ASSERT_TRUE(parse_recording(text, parsed, error)) << error;
+    EXPECT_EQ(recording_text(parsed), text);
+    ReplayResult out;
+    ASSERT_TRUE(replay_recording(parsed, out, error)) << error;
+    EXPECT_EQ(out.state, live) << text;
+    // Without its steps taken back the same keys end elsewhere.
+    parsed.undos.clear();
+    EXPECT_FALSE(replay_recording(parsed, out, error) && out.state == live);
+}
