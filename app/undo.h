@@ -25,8 +25,8 @@ struct PlaySnapshot {
 
 // A checkpoint every this many frames at first; when they would take more
 // than the budget, every second one goes and the gap doubles.
-constexpr uint32_t CHECKPOINT_SPACING = 256;
-constexpr size_t CHECKPOINT_BUDGET = 512 * 1024;
+constexpr uint32_t CHECKPOINT_SPACING = 512;
+constexpr size_t CHECKPOINT_BUDGET = 256 * 1024;
 
 struct UndoHistory {
     bool started = false;  // the level's first frame has run and its start is kept
