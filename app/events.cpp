@@ -206,10 +206,12 @@ void on_enter(Form1& f, int control) {
 void on_key(Form1& f, int vk, bool down) {
     ++f.handled;
     if (vk < 0 || vk > 255) return;
+    // The window may hand the game one press more than once: a key acts when it goes down.
+    const bool went_down = down && !f.io.key_down[vk];
     f.io.key_down[vk] = down;
     if (down) guarded(f, [&] {
         main_menu_key(f, vk);
-        quick_key(f, vk);
+        if (went_down) quick_key(f, vk);
     });
 }
 

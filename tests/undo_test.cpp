@@ -185,6 +185,7 @@ TEST(Undo, HeldTakesAboutFiveStepsASecondBackToTheStart) {
     ASSERT_TRUE(sim.walk("LUUL"));
     ASSERT_EQ(sim.g.steps, 4);
     sim.key(VK_Z, true);
+    sim.key(VK_Z, true);  // the window hands the game one press more than once
     EXPECT_EQ(sim.g.steps, 3);
     std::vector<int64_t> at{sim.f.frame_count};  // the frames in which a step went back
     while (sim.f.frame_count < at[0] + 100) {
