@@ -9,6 +9,7 @@
 #include "app/menus.h"
 #include "app/modes.h"
 #include "app/status_line.h"
+#include "app/quick_play.h"
 #include "app/editor/editor.h"
 #include "render/play_field.h"
 
@@ -174,9 +175,11 @@ int64_t quiet_frames(const Form1& f) {
     if (f.handled != f.handled_before_frame) return 0;
     if (!close_button_current(f)) return 0;
     try {
+        // A held undo key takes its next step back on time.
+        const int64_t repeat = quick_quiet_frames(f);
         switch (f.g.game_mode) {
-            case MODE_MENU: return menu_logo_current(f.surf) ? QUIET_FOREVER : 0;
-            case MODE_PLAY: return quiet_play(f);
+            case MODE_MENU: return menu_logo_current(f.surf) ? repeat : 0;
+            case MODE_PLAY: return std::min(repeat, quiet_play(f));
             case MODE_EDITOR: return keys_active(f) || !editor_view_current(f) ? 0 : QUIET_FOREVER;
             default: return QUIET_FOREVER;
         }

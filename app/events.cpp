@@ -13,6 +13,8 @@
 #include "app/editor/editor.h"
 #include "app/levels.h"
 #include "app/progress.h"
+#include "app/quick_play.h"
+#include "app/undo.h"
 
 namespace {
 
@@ -105,22 +107,12 @@ void menu_click(Form1& f, int control) {
             g.clock_on = -1;
             record_resume(f);
             break;
-        case C_NEXT_LEVEL:
-            g.lev_no = static_cast<int16_t>(g.lev_no + 1);
-            load_level(f, "", g.lev_no);
-            set_game_mode(f, MODE_PLAY);
-            hide(s[S_MENU_PAUSE]);
+        case C_NEXT_LEVEL: play_next_level(f); break;
+        case C_PLAY_AGAIN: restart_level(f); break;
+        case C_PAUSE_PASSWORD:
+            close_undo(f);
+            open_password_box(f);
             break;
-        case C_PLAY_AGAIN:
-            if (f.editor.test_run) {
-                replay_test_run(f);
-                break;
-            }
-            hide(s[S_MENU_PAUSE]);
-            load_level(f, "", g.lev_no);
-            set_game_mode(f, MODE_PLAY);
-            break;
-        case C_PAUSE_PASSWORD: open_password_box(f); break;
         case C_LEAVE_PLAY:
             if (f.editor.test_run) {
                 end_test_run(f);
@@ -257,11 +249,14 @@ void on_escape(Form1& f, int control) {
 void on_key(Form1& f, int vk, bool down) {
     ++f.handled;
     if (vk < 0 || vk > 255) return;
+    // The window may hand the game one press more than once: a key acts when it goes down.
+    const bool went_down = down && !f.io.key_down[vk];
     f.io.key_down[vk] = down;
-    if (down && vk == VK_M) toggle_sound(f);
+    if (went_down && vk == VK_M) toggle_sound(f);
     guarded(f, [&] {
         menu_key(f, vk, down);
         if (down) main_menu_key(f, vk);
+        if (went_down) quick_key(f, vk);
     });
 }
 

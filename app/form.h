@@ -12,8 +12,10 @@
 #include "render/surfaces.h"
 #include "app/progress.h"
 #include "app/menu_keys.h"
+#include "app/quick_play.h"
 #include "app/recording.h"
 #include "app/status_line.h"
+#include "app/undo.h"
 #include "rules/game_state.h"
 #include "rules/input.h"
 #include "rules/rules.h"
@@ -169,6 +171,8 @@ struct Form1 {
     bool refusing = false;  // the last play frame reported a refused push
     std::vector<std::pair<int32_t, int32_t>> beam_stops;  // stones beams ended on at the last trace
     Progress progress;         // the player's progress, when the window keeps it
+    UndoHistory undo;  // the current level's play, for taking steps back
+    QuickKeys quick;
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.
     bool loop_running = false;
     int64_t last_frame_tick = -1;  // no frame yet: the first pass runs one at once

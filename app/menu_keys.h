@@ -2,10 +2,10 @@
 // panel on top, Enter chooses, Escape goes back; the item under the mouse is
 // highlighted too. The password panel takes typing straight into its box.
 #pragma once
+#include "app/key_codes.h"
 
 struct Form1;
 
-constexpr int VK_RETURN = 0x0D;
 
 struct MenuKeys {
     int panel = -1;  // the panel the highlight belongs to (a surface id), -1 none

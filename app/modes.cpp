@@ -7,10 +7,12 @@
 #include "app/menus.h"
 #include "app/play_state.h"
 #include "app/progress.h"
+#include "app/quick_play.h"
 #include "app/recording.h"
 #include "app/sound.h"
 #include "app/status_line.h"
 #include "app/texts.h"
+#include "app/undo.h"
 #include "assets/resources.h"
 #include "app/editor/editor.h"
 #include "render/led_font.h"
@@ -74,6 +76,7 @@ void run_frame(Form1& f) {
     f.handled_before_frame = f.handled;
     f.last_frame_tick = tick_count(f);
     f.g.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.g.frame_gap);
+    quick_keys_frame(f);
     draw_close_button(f);
     if (f.g.game_mode == MODE_MENU) draw_menu_logo(f.surf);
     if (f.g.game_mode == MODE_PLAY) play_frame(f);
@@ -86,6 +89,7 @@ void run_frame(Form1& f) {
 void set_game_mode(Form1& f, int16_t mode) {
     GameState& g = f.g;
     stop_recording(f);
+    reset_undo(f);
     g.game_mode = mode;
     mark_test_run(f, false);  // "Spustit" marks its own run after this
     auto hide_menus = [&] {
@@ -235,7 +239,9 @@ void play_frame(Form1& f) {
     else if (g.lev_no >= 15 && g.lev_no <= 19) g.lev_group = 3;
     // The keys are read once: everything this frame does sees the same input.
     f.keys.in = read_input(f.io.key_down);
+    quick_keys_input(f);
     record_frame(f);
+    undo_frame_begins(f);
     f.events.clear();
     try {
         if (poll_key(f.keys, VK_ESCAPE) == KEY_HELD) {
@@ -252,6 +258,7 @@ void play_frame(Form1& f) {
         rules_after_drawing(g, f.events);
         show_rule_events(f, f.events);
         update_status_line(f);
+        undo_frame_ends(f);
         const Part& drawn = f.view.changed;
         if (g.level_over == -1) {
             end_fade(f);

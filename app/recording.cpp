@@ -1,5 +1,6 @@
 #include "app/recording.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,19 +60,21 @@ std::string recording_text(const Recording& r) {
     out << "number " << r.number << "\nkeys";
     for (uint8_t k : r.start_keys) out << ' ' << int(k);
     out << "\n";
-    size_t next_resume = 0;
+    // Markers before frame i come before its run; resumes before undos.
+    std::vector<std::pair<uint32_t, const char*>> marks;
+    for (uint32_t i : r.resumes) marks.emplace_back(i, "resume");
+    for (uint32_t i : r.undos) marks.emplace_back(i, "undo");
+    std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t next_mark = 0;
     for (size_t i = 0; i < r.frames.size();) {
-        while (next_resume < r.resumes.size() && r.resumes[next_resume] <= i) {
-            out << "resume\n";
-            ++next_resume;
-        }
+        while (next_mark < marks.size() && marks[next_mark].first <= i) out << marks[next_mark++].second << "\n";
         size_t j = i + 1;
-        const size_t stop = next_resume < r.resumes.size() ? r.resumes[next_resume] : r.frames.size();
+        const size_t stop = next_mark < marks.size() ? marks[next_mark].first : r.frames.size();
         while (j < r.frames.size() && j < stop && r.frames[j] == r.frames[i]) ++j;
         out << (j - i) << ' ' << keys_text(r.frames[i]) << "\n";
         i = j;
     }
-    for (; next_resume < r.resumes.size(); ++next_resume) out << "resume\n";
+    for (; next_mark < marks.size(); ++next_mark) out << marks[next_mark].second << "\n";
     out << "end " << r.outcome << ' ' << r.steps << ' ' << r.hero_x << ' ' << r.hero_y << "\n";
     return out.str();
 }
@@ -126,6 +129,8 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
             }
         } else if (word == "resume") {
             out.resumes.push_back(static_cast<uint32_t>(out.frames.size()));
+        } else if (word == "undo") {
+            out.undos.push_back(static_cast<uint32_t>(out.frames.size()));
         } else if (word == "end") {
             if (!(words >> out.outcome >> out.steps >> out.hero_x >> out.hero_y))
                 return fail("end OUTCOME STEPS X Y expected");
@@ -222,6 +227,17 @@ void record_frame(Form1& f) {
 
 void record_resume(Form1& f) {
     if (f.recorder.active) f.recorder.now.resumes.push_back(static_cast<uint32_t>(f.recorder.now.frames.size()));
+}
+
+void record_undo(Form1& f) {
+    Recorder& rec = f.recorder;
+    if (!rec.on) return;
+    if (!rec.active && rec.have_last) {
+        rec.now = rec.last;
+        rec.now.outcome = "none";
+        rec.active = true;
+    }
+    if (rec.active) rec.now.undos.push_back(static_cast<uint32_t>(rec.now.frames.size()));
 }
 
 void end_recording(Form1& f, const char* outcome) { finish(f, outcome); }

@@ -11,6 +11,7 @@
 //   12 .                     a run: so many frames with these keys down
 //   30 R                       (E Escape, S Shift, L U R D the arrows, . none)
 //   resume                   play went on from the pause menu here
+//   undo                     a step was taken back here (Z or Backspace)
 //   end won 12 5 6           how it ended, steps, hero column and row
 #pragma once
 #include <cstdint>
@@ -28,6 +29,8 @@ struct Recording {
     uint8_t start_keys[POLLED_KEY_COUNT] = {};
     std::vector<FrameInput> frames;
     std::vector<uint32_t> resumes;  // frame indices before which play was resumed, rising
+    std::vector<uint32_t> undos;    // frame indices before which a step was taken back, rising;
+                                    // at one index the resumes come first
     std::string outcome = "none";   // won, lost, or none when play was left first
     int steps = 0, hero_x = 0, hero_y = 0;
 };
@@ -55,6 +58,10 @@ void start_recording(Form1& f);
 void record_frame(Form1& f);
 // Play goes on after the pause menu.
 void record_resume(Form1& f);
+// A step was taken back before the next frame. After a loss the finished
+// recording goes on: the file written at the loss stays, and the whole play
+// is written again, as a new file, when it ends.
+void record_undo(Form1& f);
 // The level ended ("won" or "lost") in the frame just recorded.
 void end_recording(Form1& f, const char* outcome);
 // Play was left (or the program ends) before the level ended.

@@ -29,8 +29,10 @@ std::vector<Square> stops_of(const RuleEvents& ev) {
 }  // namespace
 
 void note_beam_stops(Form1& f) {
+    // Traced on a copy: the game's own beams and fuses stay exactly as they are.
+    GameState copy = f.g;
     RuleEvents ev;
-    trace_beams(f.g, &ev, true);  // the map was traced just now: only the stops are new
+    trace_beams(copy, &ev, true);
     f.beam_stops = stops_of(ev);
 }
 

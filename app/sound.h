@@ -3,6 +3,7 @@
 // empties the queue after each of them. M turns sound off and on, and the
 // choice is kept in the player's settings.
 #pragma once
+#include "app/key_codes.h"
 #include <string>
 
 #include "assets/sound/sound_list.h"
@@ -10,13 +11,13 @@
 
 struct Form1;
 
-constexpr int VK_M = 0x4D;  // sound off and on, in any mode
 
 // Queues a sound unless sound is off.
 void queue_sound(Form1& f, int id);
 // The sounds of what the rules reported in a play frame.
 void queue_rule_sounds(Form1& f, const RuleEvents& ev);
-// Play begins: the stones beams end on now make no sound later.
+// Play begins, or a step is taken back: the stones beams end on now make
+// no sound later.
 void note_beam_stops(Form1& f);
 
 // The settings file: $XDG_CONFIG_HOME/zorkin/settings (by default

@@ -17,6 +17,7 @@
 #include "render/led_font.h"
 #include "rules/rules.h"
 #include "tests/sim.h"
+#include "tools/replay.h"
 
 namespace {
 
@@ -213,6 +214,41 @@ void BM_Startup_ToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Startup_ToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One step taken back at the end of the longest stored solution (level 18,
+// its last move left out), then the step played again untimed. Counters: the
+// history's size in KiB, the frames it holds and the checkpoint gap. With
+// arg 1 the checkpoints nearer than a whole gap before the step are hidden
+// for the timed undo, so it replays the longest stretch it ever can.
+void BM_Undo_Level18End(benchmark::State& state) {
+    std::vector<Move> moves;
+    std::string error;
+    parse_moves(builtin_solution(18), moves, error);
+    moves.pop_back();
+    Play p;
+    start_play(p, nullptr, 18, error);
+    for (const Move& m : moves) play_move(p, m);
+    Form1& f = *p.form;
+    UndoHistory& h = f.undo;
+    const bool worst = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<PlaySnapshot> kept = h.checkpoints;
+        const uint32_t cut = h.step_starts.back();
+        while (worst && h.checkpoints.size() > 1 && h.checkpoints.back().frame + h.spacing > cut + 1)
+            h.checkpoints.pop_back();
+        state.ResumeTiming();
+        if (!undo_step(f)) state.SkipWithError("nothing to take back");
+        state.PauseTiming();
+        play_move(p, moves.back());  // the step taken back, played again
+        h.checkpoints = kept;
+        state.ResumeTiming();
+    }
+    state.counters["history_KiB"] = double(undo_history_bytes(f)) / 1024;
+    state.counters["frames"] = double(h.frames.size());
+    state.counters["checkpoint_gap"] = double(h.spacing);
+}
+BENCHMARK(BM_Undo_Level18End)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

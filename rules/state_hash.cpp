@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/play_fields.h"
+
 namespace {
 
 // FNV-1a over each value as four little-endian bytes.
@@ -44,14 +46,6 @@ uint64_t state_hash(const GameState& g) {
     each_cell(g, [&](const Cell& s) {
         for (int16_t v : {s.kind, s.dir, s.goal, s.beam, s.frame, s.ticks, s.lit, s.aux}) f.add(v);
     });
-    for (int32_t v : {int32_t(g.game_mode), int32_t(g.level_over), int32_t(g.player_dead), int32_t(g.clock_on),
-                      g.player_x, g.player_y, g.player_px, g.player_py, g.move_dir, g.move_px,
-                      int32_t(g.player_frame), int32_t(g.player_facing), int32_t(g.walking), int32_t(g.walk_ticks),
-                      int32_t(g.idle_ticks), int32_t(g.steps), int32_t(g.map_changed), int32_t(g.retrace),
-                      int32_t(g.push_dir), int32_t(g.push_px), int32_t(g.push_py), int32_t(g.push_kind),
-                      int32_t(g.push_cell_dir), int32_t(g.push_moved), int32_t(g.push_frame), int32_t(g.push_ticks),
-                      int32_t(g.push_lit), int32_t(g.push_aux), g.cam_x, g.cam_y, g.cam_px, g.cam_py, g.cam_follow,
-                      g.scroll_dir, g.scroll_step_x, g.scroll_step_y, g.scroll_off_x, g.scroll_off_y})
-        f.add(v);
+    each_play_field(g, [&](auto v) { f.add(int32_t(v)); });
     return f.h;
 }

@@ -14,7 +14,6 @@
 #include "tests/sim.h"
 
 
-constexpr int VK_E = 0x45;
 
 // A distinct colour for every 40 px cell of every editor sheet, so each pixel
 // of the view tells which sheet and which cell drew it.

@@ -175,7 +175,7 @@ TEST(Replay, ReadsMovesAndRefusesOthers) {
     EXPECT_EQ(moves[4].frames, 24);
     EXPECT_EQ(moves_to_text(moves), "LRUD w24 L");
     EXPECT_EQ(moves_to_text(with_margin(moves, 12)), "L w12 R w12 U w12 D w12 w24 w12 L w12");
-    EXPECT_FALSE(parse_moves("LX", moves, error));
+    EXPECT_FALSE(parse_moves("LQ", moves, error));
     EXPECT_FALSE(parse_moves("w", moves, error));
     EXPECT_FALSE(parse_moves("L w1000000", moves, error));
 }

@@ -34,3 +34,16 @@ bool Sim::run_frames(int count) {
     }
     return true;
 }
+
+bool Sim::walk(const std::string& moves) {
+    for (char m : moves) {
+        const int vk = m == 'L' ? VK_LEFT : m == 'R' ? VK_RIGHT : m == 'U' ? VK_UP : VK_DOWN;
+        const int16_t steps = g.steps;
+        key(vk, true);
+        for (int i = 0; i < 40 && g.steps == steps && g.level_over == 0; ++i)
+            if (!run_frames(1)) return false;
+        key(vk, false);
+        if (!run_frames(1)) return false;
+    }
+    return true;
+}

@@ -30,6 +30,11 @@ struct Sim {
     // Runs until `count` more frames have run; false if the game stops running frames.
     bool run_frames(int count);
     void key(int vk, bool down) { on_key(f, vk, down); }
+    // A key pressed and let go between two frames.
+    void tap(int vk) { key(vk, true), key(vk, false); }
+    // One step per letter (L R U D): the arrow held until the step ends, is
+    // refused or the level ends, then let go for a frame. False if frames stop.
+    bool walk(const std::string& moves);
     void click(int control) { on_click(f, control); }
     bool visible(int surface) const { return f.surf[surface].visible; }
 };

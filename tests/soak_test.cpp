@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int VK_E = 0x45;
 constexpr int KEYS[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_SHIFT, VK_ESCAPE, VK_E};
 
 // The refusals a player can bring about. The long name (over the 255 bytes a
@@ -296,12 +295,16 @@ TEST(Soak, RandomPlayerCrashesNothingShowsOnlyRefusalsAndKeepsMemoryLevel) {
     while (player.n.frames < target && player.n.steps < 40 * target) {
         player.step();
         if (::testing::Test::HasFailure()) break;
-        if (middle_pages == 0 && player.n.frames >= target / 2) {
+        // The pictures held are compared like with like: both moments in the editor.
+        if (middle_pages == 0 && player.n.frames >= target / 2 && sim.g.game_mode == MODE_EDITOR) {
             middle_pages = resident_pages();
             middle_pictures = picture_bytes(sim.f);
         }
     }
+    for (int i = 0; i < 100000 && sim.g.game_mode != MODE_EDITOR && !::testing::Test::HasFailure(); ++i) player.step();
     ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_EQ(sim.g.game_mode, MODE_EDITOR);
+    ASSERT_GT(middle_pages, 0);
     EXPECT_GE(player.n.frames, target);
     const Counts& n = player.n;
     // The player got everywhere.

@@ -8,7 +8,9 @@
 #include "app/form.h"
 #include "app/clock.h"
 #include "app/modes.h"
+#include "app/undo.h"
 #include "app/texts.h"
+#include "app/quick_play.h"
 #include "rules/input.h"
 #include "app/startup.h"
 #include "assets/resources.h"
@@ -25,7 +27,7 @@ bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& e
             while (i < text.size() && text[i] != '\n') ++i;
         } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',') {
             ++i;
-        } else if (c == 'L' || c == 'R' || c == 'U' || c == 'D') {
+        } else if (c == 'L' || c == 'R' || c == 'U' || c == 'D' || c == 'Z' || c == 'X') {
             out.push_back({c, 0});
             ++i;
         } else if (c == 'w') {
@@ -165,6 +167,13 @@ bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, s
 void play_move(Play& p, const Move& m) {
     Form1& f = *p.form;
     GameState& g = f.g;
+    if (m.key == 'Z' || m.key == 'X') {
+        // A key press between two frames, as the player makes it; after a loss too.
+        const int vk = m.key == 'Z' ? VK_Z : VK_R;
+        on_key(f, vk, true);
+        on_key(f, vk, false);
+        return;
+    }
     if (ended(p)) return;
     if (m.key == 'w') {
         for (int i = 0; i < m.frames && !ended(p); ++i)
@@ -224,8 +233,8 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
     Play p;
     if (!start_play(p, level_bytes, builtin, error, recording != nullptr)) return false;
     for (const Move& m : moves) {
-        if (ended(p)) break;
-        play_move(p, m);
+        if (p.form->io.ended) break;
+        play_move(p, m);  // after the level's end only a step back or a restart does anything
     }
     for (int i = 0; i < wait && !ended(p); ++i)
         if (!one_frame(p)) break;
@@ -245,15 +254,29 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error)
     if (!start_play(p, bytes, number, error)) return false;
     Form1& f = *p.form;
     for (int i = 0; i < POLLED_KEY_COUNT; ++i) f.keys.key_states[POLLED_KEYS[i]] = r.start_keys[i];
-    size_t resume = 0;
-    for (size_t i = 0; i < r.frames.size() && !f.io.ended; ++i) {
+    size_t resume = 0, undo = 0;
+    // The resumes and steps taken back before frame i (before the end when i is past it).
+    auto marks_before = [&](size_t i) {
         for (; resume < r.resumes.size() && r.resumes[resume] <= i; ++resume) on_click(f, C_RESUME);
+        for (; undo < r.undos.size() && r.undos[undo] <= i; ++undo)
+            if (!undo_step(f)) return false;
+        return true;
+    };
+    for (size_t i = 0; i < r.frames.size() && !f.io.ended; ++i) {
+        if (!marks_before(i)) {
+            error = "the recording takes a step back where none can be taken (before frame " + std::to_string(i + 1) + ")";
+            return false;
+        }
         for (int k = 0; k < POLLED_KEY_COUNT; ++k) f.io.key_down[POLLED_KEYS[k]] = (r.frames[i].down >> k & 1u) != 0;
         if (f.g.game_mode != MODE_PLAY || !one_frame(p)) {
             error = "the recording goes on after play stopped (frame " + std::to_string(i + 1) + " of " +
                     std::to_string(r.frames.size()) + ")";
             return false;
         }
+    }
+    if (!f.io.ended && !marks_before(r.frames.size())) {
+        error = "the recording takes a step back where none can be taken (at its end)";
+        return false;
     }
     sum_up(p, out, bytes, number);
     return true;

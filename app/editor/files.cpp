@@ -3,6 +3,7 @@
 // a missing file or a failed write with a message and leave the map as it is;
 // a refused command therefore keeps its dialog open for a corrected name.
 #include "app/form.h"
+#include "app/key_codes.h"
 #include "app/clock.h"
 #include "app/modes.h"
 #include "app/texts.h"
@@ -14,7 +15,6 @@ namespace {
 
 const char* const TEST_RUN_NAME = "tmp_map";
 
-constexpr int VK_E = 0x45;
 
 }  // namespace
 

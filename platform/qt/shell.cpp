@@ -53,6 +53,7 @@ int virtual_key(int key) {
         case Qt::Key_Right: return 0x27;
         case Qt::Key_Down: return 0x28;
         case Qt::Key_Space: return 0x20;
+        case Qt::Key_Backspace: return 0x08;
         case Qt::Key_Return:
         case Qt::Key_Enter: return 0x0D;
         default: break;
