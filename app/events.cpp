@@ -252,7 +252,8 @@ void on_key(Form1& f, int vk, bool down) {
     // The window may hand the game one press more than once: a key acts when it goes down.
     const bool went_down = down && !f.io.key_down[vk];
     f.io.key_down[vk] = down;
-    if (went_down && vk == VK_M) toggle_sound(f);
+    // M is sound, except while the password panel is open: there it is a letter.
+    if (went_down && vk == VK_M && !f.surf[S_MENU_HESLO].visible) toggle_sound(f);
     guarded(f, [&] {
         menu_key(f, vk, down);
         if (down) main_menu_key(f, vk);

@@ -132,6 +132,13 @@ TEST(Sounds, MTurnsSoundOffAndTheSettingIsKept) {
     hold(sim, VK_RIGHT, 20);
     EXPECT_TRUE(sim.f.sounds.empty()) << "a step was queued with sound off";
 
+    // With the password panel open, M is a letter of a password ("MLHA8").
+    sim.click(C_PAUSE_PASSWORD);
+    ASSERT_TRUE(sim.visible(S_MENU_HESLO));
+    sim.key(VK_M, true);
+    sim.key(VK_M, false);
+    EXPECT_FALSE(sim.f.sound_on);
+
     Sim next;  // the next run of the program reads it
     load_sound_setting(next.f);
     EXPECT_FALSE(next.f.sound_on);
