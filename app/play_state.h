@@ -13,6 +13,9 @@ void apply_level(GameState& g, const LevelData& lv);
 // The grid and the walking, pushing and scrolling state cleared, as a load
 // that finds no level leaves them.
 void clear_for_load(GameState& g);
+// Play goes on: in play mode with no outcome, no fade, no end wait, the
+// clock running (play begins with it, and an undo after a loss goes back to it).
+void play_goes_on(GameState& g);
 // Play begins: no outcome, no fade, the clock from zero, the beams traced in
 // play mode (lighting what they reach).
 void enter_play(GameState& g);

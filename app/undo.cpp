@@ -5,6 +5,7 @@
 
 #include "app/clock.h"
 #include "app/form.h"
+#include "app/play_state.h"
 #include "app/sound.h"
 #include "app/recording.h"
 #include "rules/rules.h"
@@ -77,13 +78,7 @@ int arrow_of(int32_t dir) {
 // The window's share of going on with the level: no outcome, no fade, no
 // pause menu, the clock running (it never went back).
 void back_into_play(Form1& f) {
-    GameState& g = f.g;
-    g.game_mode = MODE_PLAY;
-    g.level_over = 0;
-    g.fade = 250;
-    g.end_wait = 0;
-    g.end_wait_secs = 0;
-    g.clock_on = -1;
+    play_goes_on(f.g);
     timer_enable(f, f.timer1, true);
     timer_enable(f, f.timer2, true);
     hide(f.surf[S_MENU_PAUSE]);

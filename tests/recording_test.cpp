@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Holds an arrow until the hero's step ends or the level does; stops right
 // after the frame that ended the level.
 void step(Sim& sim, int vk) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <climits>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 Sim::Sim(bool load) {
@@ -46,4 +48,11 @@ bool Sim::walk(const std::string& moves) {
         if (!run_frames(1)) return false;
     }
     return true;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }

@@ -12,6 +12,9 @@
 #include "app/texts.h"
 #include "app/startup.h"
 
+// A file's whole text ("" when it cannot be read).
+std::string read_text(const std::filesystem::path& path);
+
 struct Sim {
     std::unique_ptr<Form1> owned = std::make_unique<Form1>();
     Form1& f = *owned;
