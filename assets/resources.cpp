@@ -22,7 +22,8 @@ namespace {
 
 // Once unpacked, the packed bytes need not stay in memory: the pages wholly
 // inside them are handed back, and read from the program file again if the
-// picture is unpacked once more.
+// picture is unpacked once more. The whole pack is handed back each time, as
+// reading one picture also maps its neighbours' pages.
 void forget_pages(const uint8_t* bytes, size_t len) {
 #ifdef __linux__
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -54,7 +55,7 @@ bool packed_picture(const std::string& name, const uint8_t*& bytes, size_t& len,
 bool inflate_into(const uint8_t* bytes, size_t len, uint32_t* to, size_t count) {
     uLongf size = count * 4;
     const bool whole = uncompress(reinterpret_cast<Bytef*>(to), &size, bytes + 8, len - 8) == Z_OK && size == count * 4;
-    forget_pages(bytes, len);
+    forget_pages(zorkin_pictures_pak, size_t(zorkin_pictures_pak_end - zorkin_pictures_pak));
     return whole;
 }
 

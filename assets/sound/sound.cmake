@@ -4,8 +4,11 @@
 add_executable(zorkin-sound ${CMAKE_SOURCE_DIR}/assets/sound/main.cpp)
 target_include_directories(zorkin-sound PRIVATE ${CMAKE_SOURCE_DIR})
 
-# The names of sound_list.h, read from it so the list is written once.
-file(STRINGS ${CMAKE_SOURCE_DIR}/assets/sound/sound_list.h ZORKIN_SOUND_LINES REGEX "^ *X\\(SND_[A-Z_]+, \"[a-z_]+\"\\)")
+# The names of sound_list.h, read from it so the list is written once. Its
+# lines end in the macro's backslash, which would escape a CMake list's
+# separator: the entries are matched in the whole text instead.
+file(READ ${CMAKE_SOURCE_DIR}/assets/sound/sound_list.h ZORKIN_SOUND_TEXT)
+string(REGEX MATCHALL "X\\(SND_[A-Z_]+, \"[a-z_]+\"\\)" ZORKIN_SOUND_LINES "${ZORKIN_SOUND_TEXT}")
 set(ZORKIN_SOUND_FILES)
 foreach(line ${ZORKIN_SOUND_LINES})
   string(REGEX REPLACE ".*\"([a-z_]+)\".*" "\\1" name "${line}")
