@@ -257,7 +257,9 @@ void play_frame(Form1& f) {
         draw_play_field(f.surf, f.view, g);
         rules_after_drawing(g, f.events);
         show_rule_events(f, f.events);
-        update_status_line(f);
+        // Only what the rules did moves the steps or the goals covered (the
+        // clock has its own tick): a still frame leaves the line alone.
+        if (!f.events.empty()) update_status_line(f);
         undo_frame_ends(f);
         const Part& drawn = f.view.changed;
         if (g.level_over == -1) {

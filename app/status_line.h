@@ -16,6 +16,6 @@ struct StatusValues {
 };
 
 StatusValues status_values(const Form1& f);
-// Sets the label's text from the state now; run by every play frame, the
-// clock and the switch into play.
+// Sets the label's text from the state now; run by a play frame in which the
+// rules did something, the clock, the switch into play and an undo.
 void update_status_line(Form1& f);

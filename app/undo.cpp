@@ -5,6 +5,7 @@
 
 #include "app/clock.h"
 #include "app/form.h"
+#include "app/status_line.h"
 #include "app/play_state.h"
 #include "app/sound.h"
 #include "app/recording.h"
@@ -89,6 +90,7 @@ void back_into_play(Form1& f) {
     set_visible(f.ctl[C_NEXT_LEVEL], false);
     set_visible(f.ctl[C_RESUME], true);
     resize(f.surf[S_STS], 0, 0);  // the outcome screen is done with
+    update_status_line(f);         // the steps and goals taken back
 }
 
 }  // namespace

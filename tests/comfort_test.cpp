@@ -260,25 +260,26 @@ TEST(StatusLine, FollowsStepsTimeAndGoalsAndChangesOnlyWithThem) {
     EXPECT_EQ(line.serial, serial);
     sim.run_for(2000);
     EXPECT_EQ(line.text, "Úroveň 4: Sklad  ·  kroky 0  ·  čas 0:02  ·  cíle 0/12");
-    // A stone put on a goal square, as a push would land it.
+    // The stored solution's moves, up to the push that lands the first stone
+    // on a goal: the line shows it in the frame it lands.
     GameState& g = sim.g;
-    bool put = false;
-    for (int r = 1; r <= g.map_h && !put; ++r)
-        for (int c = 1; c <= g.map_w && !put; ++c)
-            if (g.map.at(r, c).goal == 1) {
-                g.map.at(r, c).kind = KIND_STONE;
-                g.map.at(r, c).dir = 1;
-                put = true;
-            }
-    ASSERT_TRUE(put);
-    sim.run_frames(1);
-    EXPECT_EQ(line.text, "Úroveň 4: Sklad  ·  kroky 0  ·  čas 0:02  ·  cíle 1/12");
-    sim.key(VK_LEFT, true);
-    for (int i = 0; i < 20 && g.steps == 0; ++i) sim.run_frames(1);
-    sim.key(VK_LEFT, false);
-    sim.run_frames(1);
-    EXPECT_EQ(g.steps, 1);
-    EXPECT_EQ(line.text, "Úroveň 4: Sklad  ·  kroky 1  ·  čas 0:0" + std::to_string(g.play_secs) + "  ·  cíle 1/12");
+    const std::string moves = read_text(std::string(ZORKIN_SOURCE_DIR) + "/assets/levels/level04.moves");
+    size_t made = 0;
+    for (char m : moves) {
+        if (std::string("LRUD").find(m) == std::string::npos) continue;
+        ASSERT_TRUE(sim.walk(std::string(1, m)));
+        ++made;
+        if (status_values(sim.f).covered > 0) break;
+    }
+    ASSERT_EQ(status_values(sim.f).covered, 1) << "after " << made << " moves";
+    EXPECT_EQ(line.text, "Úroveň 4: Sklad  ·  kroky " + std::to_string(g.steps) + "  ·  čas " +
+                             std::to_string(g.play_secs / 60) + ":" + (g.play_secs % 60 < 10 ? "0" : "") +
+                             std::to_string(g.play_secs % 60) + "  ·  cíle 1/12");
+    // Taken back: the line follows the undo at once.
+    sim.tap(VK_Z);
+    EXPECT_EQ(status_values(sim.f).covered, 0);
+    EXPECT_NE(line.text.find("cíle 0/12"), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("kroky " + std::to_string(g.steps) + " "), std::string::npos) << line.text;
 }
 
 // ---- the levels' names -----------------------------------------------------------------
