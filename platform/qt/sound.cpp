@@ -121,6 +121,7 @@ void open_sounds(Sounds& s) {
 }
 
 void play_queued(Sounds& s, Form1& f) {
+    if (!f.sound_on) s.mixer.voices.clear();  // M silences what still sounds, too
     if (f.sounds.empty()) return;
     open_sounds(s);
     if (!s.silent && s.sink) {
