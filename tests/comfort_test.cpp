@@ -18,16 +18,6 @@
 
 namespace {
 
-void to_main_menu(Sim& sim) {
-    sim.run_to(6100);
-    ASSERT_FALSE(sim.visible(S_NACITAM));
-}
-
-// A key pressed and let go, as a player taps it.
-void tap(Sim& sim, int vk) {
-    sim.key(vk, true);
-    sim.key(vk, false);
-}
 
 // The controls shown highlighted: there is never more than one.
 std::vector<int> highlighted(const Sim& sim) {
@@ -56,23 +46,23 @@ TEST(MenuKeys, UpAndDownWalkTheShownPanelRoundAndEnterChooses) {
     // The hidden "Editor" item is never among them; the list wraps both ways.
     for (Step s : {Step{VK_DOWN, C_CREDITS}, Step{VK_DOWN, C_HELP}, Step{VK_DOWN, C_QUIT}, Step{VK_DOWN, C_START_GAME},
                    Step{VK_UP, C_QUIT}, Step{VK_UP, C_HELP}}) {
-        tap(sim, s.vk);
+        sim.tap(s.vk);
         expect_highlight(sim, s.highlight);
     }
-    tap(sim, VK_RETURN);  // "Pomoc"
+    sim.tap(VK_RETURN);  // "Pomoc"
     EXPECT_TRUE(sim.visible(S_MENU3));
     EXPECT_FALSE(sim.visible(S_MENU0));
     expect_highlight(sim, C_HELP_BACK);  // the help text is no item
-    tap(sim, VK_RETURN);
+    sim.tap(VK_RETURN);
     EXPECT_TRUE(sim.visible(S_MENU0));
     expect_highlight(sim, C_START_GAME) ;
-    tap(sim, VK_RETURN);
+    sim.tap(VK_RETURN);
     ASSERT_TRUE(sim.visible(S_MENU2));
     expect_highlight(sim, C_NEW_GAME);
-    tap(sim, VK_RETURN);
+    sim.tap(VK_RETURN);
     EXPECT_TRUE(sim.visible(S_NACITAM)) << "the story shows";
     EXPECT_TRUE(highlighted(sim).empty()) << "no panel takes keys under the story";
-    tap(sim, VK_DOWN);
+    sim.tap(VK_DOWN);
     EXPECT_TRUE(highlighted(sim).empty());
 }
 
@@ -90,7 +80,7 @@ TEST(MenuKeys, EscapeGoesBackFromEveryPanelThatHasAWayBack) {
         to_main_menu(sim);
         for (int id : c.clicks) sim.click(id);
         ASSERT_EQ(shown_panel(sim.f), c.panel);
-        tap(sim, VK_ESCAPE);
+        sim.tap(VK_ESCAPE);
         EXPECT_EQ(shown_panel(sim.f), c.back_to);
         EXPECT_FALSE(sim.f.io.ended) << "Escape never quits";
     }
@@ -105,7 +95,7 @@ TEST(MenuKeys, TheMouseMovesTheHighlightOnlyOverItemsOfTheShownPanel) {
     expect_highlight(sim, C_HELP);
     on_hover(sim.f, C_EDITOR);  // hidden
     expect_highlight(sim, C_HELP);
-    tap(sim, VK_DOWN);
+    sim.tap(VK_DOWN);
     expect_highlight(sim, C_QUIT);
     sim.click(C_QUIT);  // a click still chooses, whatever is highlighted
     EXPECT_TRUE(sim.visible(S_MENU1));
@@ -126,9 +116,9 @@ TEST(MenuKeys, EscapeInThePauseMenuResumesButTheEscapeThatPausedDoesNot) {
     sim.key(VK_ESCAPE, false);  // the key that paused is let go
     EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
     EXPECT_FALSE(sim.f.timer1.enabled);
-    tap(sim, VK_DOWN);
+    sim.tap(VK_DOWN);
     expect_highlight(sim, C_PLAY_AGAIN);
-    tap(sim, VK_ESCAPE);
+    sim.tap(VK_ESCAPE);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_TRUE(sim.f.timer1.enabled && sim.visible(S_BACK));
     sim.run_frames(10);
@@ -152,9 +142,9 @@ TEST(MenuKeys, AfterALossThePauseMenuOffersPlayAgainFirstAndEscapeStays) {
     sim.run_for(7000);
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
     expect_highlight(sim, C_PLAY_AGAIN);
-    tap(sim, VK_ESCAPE);  // nothing to go back to
+    sim.tap(VK_ESCAPE);  // nothing to go back to
     EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
-    tap(sim, VK_RETURN);
+    sim.tap(VK_RETURN);
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
     EXPECT_EQ(sim.g.steps, 0);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
@@ -208,8 +198,8 @@ TEST(PasswordBox, EnterConfirmsWhatWasTypedInTheBoxOrWithTheKeys) {
             on_text_edited(sim.f, C_PASSWORD, c.typed);
             on_enter(sim.f, C_PASSWORD);
         } else {
-            for (const char* k = c.keys; *k; ++k) tap(sim, *k);
-            tap(sim, VK_RETURN);  // the highlight sits on "Potvrdit heslo"
+            for (const char* k = c.keys; *k; ++k) sim.tap(*k);
+            sim.tap(VK_RETURN);  // the highlight sits on "Potvrdit heslo"
         }
         EXPECT_FALSE(sim.visible(S_MENU_HESLO));
         EXPECT_EQ(sim.f.ctl[C_PASSWORD].text, "");
@@ -405,8 +395,8 @@ TEST(HelpKeys, TheSecondPageListsTheKeysAndTheHelpOpensOnTheFirst) {
         ASSERT_TRUE(sim.visible(S_MENU0));
     }
     sim.click(C_HELP);
-    tap(sim, VK_DOWN);
+    sim.tap(VK_DOWN);
     expect_highlight(sim, C_HELP_PAGE);
-    tap(sim, VK_RETURN);
+    sim.tap(VK_RETURN);
     EXPECT_TRUE(keys.visible);
 }

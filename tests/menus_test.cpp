@@ -42,20 +42,6 @@ void walk(Sim& sim, const std::string& moves) {
     }
 }
 
-// From start-up to the main menu, uncovered.
-void to_main_menu(Sim& sim) {
-    sim.run_to(6100);
-    ASSERT_FALSE(sim.visible(S_NACITAM));
-}
-
-void new_game(Sim& sim) {
-    to_main_menu(sim);
-    sim.click(C_START_GAME);
-    sim.click(C_NEW_GAME);
-    sim.run_for(15100);
-    ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
-}
-
 // Escape held for the two frames the pause takes, then let go.
 void pause(Sim& sim) {
     sim.key(VK_ESCAPE, true);

@@ -27,14 +27,6 @@ void step(Sim& sim, int vk) {
     if (sim.g.level_over == 0) ASSERT_TRUE(sim.run_frames(1));
 }
 
-void new_game(Sim& sim) {
-    sim.run_to(6100);
-    sim.click(C_START_GAME);
-    sim.click(C_NEW_GAME);
-    sim.run_for(15100);
-    ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
-}
-
 // Escape held until the pause menu opens, then "Pokračovat".
 void pause_and_resume(Sim& sim) {
     sim.key(VK_ESCAPE, true);

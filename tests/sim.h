@@ -41,3 +41,9 @@ struct Sim {
     void click(int control) { on_click(f, control); }
     bool visible(int surface) const { return f.surf[surface].visible; }
 };
+
+// From start-up past the intro to the main menu, uncovered (tests/sim_menus.cpp,
+// in the tests only).
+void to_main_menu(Sim& sim);
+// From start-up through "Start hry", "Nová hra" and the story into level 0.
+void new_game(Sim& sim);
