@@ -162,13 +162,19 @@ void to_rgba(const Surface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
     }
 }
 
+// The window is 640 x 480 whatever its own image holds (none, while play
+// covers it); every other surface is shown at its own size.
+constexpr int32_t WINDOW_W = 640, WINDOW_H = 480;
+int32_t shown_width(int id) { return id == S_FORM ? WINDOW_W : form.surf[id].width; }
+int32_t shown_height(int id) { return id == S_FORM ? WINDOW_H : form.surf[id].height; }
+
 void paint(int id, int32_t x, int32_t y, int32_t w, int32_t h) {
     const Surface& own = form.surf[id];
     const Surface& s = own.shows >= 0 ? form.surf[own.shows] : own;
     if (x < 0) w += x, x = 0;
     if (y < 0) h += y, y = 0;
-    w = std::min(w, own.width - x);
-    h = std::min(h, own.height - y);
+    w = std::min(w, shown_width(id) - x);
+    h = std::min(h, shown_height(id) - y);
     if (w <= 0 || h <= 0) return;
     to_rgba(s, x, y, w, h);
     EM_ASM({ ZorkinUI.paint($0, $1, $2, $3, $4, $5); }, id, web.rgba.data(), x, y, w, h);
@@ -178,13 +184,12 @@ void paint(int id, int32_t x, int32_t y, int32_t w, int32_t h) {
 void update_presented(int id) {
     const Surface& s = form.surf[id];
     Shown& seen = web.surf[id];
-    if (seen.width != s.width || seen.height != s.height) seen.known = false;  // a new canvas size clears it
     if (seen.known && seen.painted == s.presented) return;
     Part part;
     if (seen.known && presented_since(s, seen.painted, part)) {
         if (part.w > 0) paint(id, part.x, part.y, part.w, part.h);
     } else {
-        paint(id, 0, 0, s.width, s.height);
+        paint(id, 0, 0, shown_width(id), shown_height(id));
     }
     seen.painted = s.presented;
     seen.known = true;
@@ -195,9 +200,11 @@ void place_surface(int id) {
     Shown& seen = web.surf[id];
     seen.placed = s.placed;
     seen.placed_known = true;
-    seen.width = s.width;
-    seen.height = s.height;
-    EM_ASM({ ZorkinUI.place($0, $1, $2, $3, $4, $5, $6); }, id, s.left, s.top, s.width, s.height, s.visible, s.cursor);
+    const int32_t w = shown_width(id), h = shown_height(id);
+    if (seen.width != w || seen.height != h) seen.known = false;  // a new canvas size clears it
+    seen.width = w;
+    seen.height = h;
+    EM_ASM({ ZorkinUI.place($0, $1, $2, $3, $4, $5, $6); }, id, s.left, s.top, w, h, id == S_FORM || s.visible, s.cursor);
 }
 
 // ---- mirroring ------------------------------------------------------------------

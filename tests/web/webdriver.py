@@ -24,7 +24,7 @@ def free_port():
 
 
 class Browser:
-    def __init__(self, width=800, height=600):
+    def __init__(self, width=800, height=720):
         self.port = free_port()
         self.profile = tempfile.mkdtemp(prefix='zorkin-chromium-')
         self.driver = subprocess.Popen([CHROMEDRIVER, f'--port={self.port}'], stdout=subprocess.DEVNULL,

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""The web build in a real browser (headless Chromium through chromedriver),
+checked against the desktop build.
+
+usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
+
+- play: the page loads with no console error, goes through the menus into
+  level 0 and walks; the play view on the page is then compared, pixel for
+  pixel, with the desktop's after the same frames (the level tool replays the
+  page's recording of the level and writes its view).
+- replay: every built-in level's stored solution replayed in the browser ends
+  as it does on the desktop (outcome, steps, frames and state hash).
+Prints the start-up times and the page's sizes; the last line counts passes and failures.
+"""
+import gzip
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webdriver import Browser  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+S_BACK = 1  # the play view's surface
+
+
+def label(text):
+    return f"//div[contains(@class,'label') and normalize-space(text())='{text}']"
+
+
+def visible_label(text):
+    """A script: true once a label with this text is on top where it stands (nothing covers its middle)."""
+    return (f"return [...document.querySelectorAll('.label')].some(e => {{ if (e.textContent.trim() !== {text!r}) "
+            "return false; const r = e.getBoundingClientRect(); "
+            "return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === e; })")
+
+
+def console_errors(browser):
+    return [m for level, m in browser.console() if level == 'SEVERE'] + browser.js('return window.zorkinErrors || []')
+
+
+def check_play(browser, url, desktop, out, failures):
+    browser.open(url + 'index.html')
+    times = browser.wait_for('return window.ZorkinUI && ZorkinUI.times.firstPaint && ZorkinUI.times', 60, 'the first frame')
+    print(f"start-up: runtime ready {times['runtime']:.0f} ms, first frame (the intro) {times['firstPaint']:.0f} ms "
+          "after the page began loading")
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'))  # the intro, picture by picture
+    start = time.time()
+    browser.wait_for(visible_label('Start hry'), 30, 'the main menu')
+    menu_ms = browser.js('return performance.now()')
+    print(f'start-up: main menu shown by {menu_ms:.0f} ms ({time.time() - start:.1f} s after the intro was skipped)')
+    browser.screenshot(os.path.join(out, 'menu.png'))
+    browser.click(label('Start hry'))
+    browser.wait_for(visible_label('Nová hra'), 10, 'the "Start hry" panel')
+    browser.click(label('Nová hra'))
+    time.sleep(0.5)
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'))  # the story
+    browser.wait_for(f"return ZorkinUI.surfaces[{S_BACK}].box.style.display !== 'none'", 30, 'the play view')
+    time.sleep(0.5)
+    browser.keys(('down', 'Left'), ('pause', 700), ('up', 'Left'), ('pause', 300),
+                 ('down', 'Right'), ('pause', 300), ('up', 'Right'))
+    time.sleep(1.0)
+    # The clock stops: the frame on the page is the one the recording ends with.
+    browser.js('Module._zorkin_hold(1)')
+    time.sleep(0.3)
+    recording = browser.js('return UTF8ToString(Module._zorkin_recording())')
+    rect = browser.js(f'const r = ZorkinUI.surfaces[{S_BACK}].canvas.getBoundingClientRect();'
+                      'return [r.left, r.top, r.width, r.height, window.devicePixelRatio]')
+    shot = os.path.join(out, 'level0.png')
+    browser.screenshot(shot)
+    errors = console_errors(browser)
+    if errors:
+        failures.append(f'play: the console reported errors: {errors}')
+    rec_path = os.path.join(out, 'level0.rec')
+    with open(rec_path, 'w') as f:
+        f.write(recording)
+    frames = sum(int(line.split()[0]) for line in recording.splitlines() if re.match(r'^\d+ ', line))
+    desk = os.path.join(out, 'level0_desktop.ppm')
+    r = subprocess.run([os.path.join(desktop, 'zorkin-level'), 'replay', '--demo', rec_path, '--view', desk],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        failures.append(f'play: the desktop replay of the page\'s recording failed: {r.stderr.strip()}')
+        return
+    left, top, width, height, dpr = rect
+    if (width, height, dpr) != (640, 416, 1):
+        failures.append(f'play: the play view is {width} x {height} at ratio {dpr}, not 640 x 416 at 1')
+        return
+    crop = f'640x416+{round(left)}+{round(top)}'
+    page_view = os.path.join(out, 'level0_page.png')
+    subprocess.run(['convert', shot, '-crop', crop, '+repage', page_view], check=True)
+    diff = subprocess.run(['compare', '-metric', 'AE', page_view, desk, os.path.join(out, 'level0_diff.png')],
+                          capture_output=True, text=True).stderr.strip()
+    moved = subprocess.run(['compare', '-metric', 'AE', os.path.join(out, 'menu.png'), shot, 'null:'],
+                           capture_output=True, text=True).stderr.strip()
+    print(f'play: {frames} frames walked in level 0; play view vs desktop: {diff} pixels differ')
+    if diff != '0':
+        failures.append(f'play: the play view differs from the desktop\'s in {diff} pixels (see {out})')
+    if not frames or 'R' not in recording and 'L' not in recording:
+        failures.append('play: the recording holds no walking')
+    if moved == '0':
+        failures.append('play: the page did not change from the menu')
+
+
+def desktop_replay(desktop, n):
+    with open(os.path.join(ROOT, 'assets', 'levels', f'level{n:02d}.moves')) as f:
+        moves = f.read()
+    r = subprocess.run([os.path.join(desktop, 'zorkin-level'), 'replay', '--builtin', str(n), moves],
+                       capture_output=True, text=True)
+    v = dict(line.split(' ', 1) for line in r.stdout.splitlines() if ' ' in line)
+    return f"level {n} outcome {v.get('outcome')} steps {v.get('steps')} frames {v.get('frames')} state {v.get('state')}"
+
+
+def check_replays(browser, url, desktop, failures):
+    browser.open(url + 'index.html?replay=all')
+    text = browser.wait_for("const t = document.getElementById('replay').textContent;"
+                            "return t.includes('done') && t", 300, 'the replays')
+    page = [line for line in text.splitlines() if line.startswith('level ')]
+    errors = console_errors(browser)
+    if errors:
+        failures.append(f'replay: the console reported errors: {errors}')
+    for n in range(19):
+        want = desktop_replay(desktop, n)
+        got = page[n] if n < len(page) else '(none)'
+        print(f'replay: {got}')
+        if got != want:
+            failures.append(f'replay: level {n}: the page says "{got}", the desktop "{want}"')
+
+
+def sizes(web):
+    total_raw = total_gz = 0
+    parts = []
+    for name in ('index.html', 'zorkin_ui.js', 'zorkin.css', 'zorkin.js', 'zorkin.wasm'):
+        with open(os.path.join(web, name), 'rb') as f:
+            data = f.read()
+        gz = len(gzip.compress(data, 9))
+        total_raw += len(data)
+        total_gz += gz
+        parts.append(f'{name} {len(data) / 1e6:.2f} MB ({gz / 1e6:.2f} gzip)')
+    print('sizes: ' + ', '.join(parts) + f'; all {total_raw / 1e6:.2f} MB, {total_gz / 1e6:.2f} MB gzip')
+
+
+def main():
+    web, desktop, out = sys.argv[1:4]
+    os.makedirs(out, exist_ok=True)
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'platform', 'web', 'serve.py'), web, '0'],
+                              stdout=subprocess.PIPE, text=True)
+    url = server.stdout.readline().split()[1]
+    failures = []
+    browser = Browser()
+    try:
+        for name, check in (('play', lambda: check_play(browser, url, desktop, out, failures)),
+                            ('replay', lambda: check_replays(browser, url, desktop, failures))):
+            try:
+                check()
+            except Exception as e:  # a check that cannot go on fails; the next still runs
+                failures.append(f'{name}: {e}')
+                browser.screenshot(os.path.join(out, f'{name}_failed.png'))
+        sizes(web)
+    finally:
+        browser.close()
+        server.terminate()
+    for f in failures:
+        print('FAIL: ' + f)
+    print(f'{2 - len({f.split(":")[0] for f in failures})} passed, {len({f.split(":")[0] for f in failures})} failed')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
