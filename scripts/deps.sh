@@ -20,6 +20,24 @@ zorkin_install_missing() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The web page (scripts/web): Emscripten, which brings its own clang and Node.js.
+zorkin_web_packages() {
+    echo emscripten
+}
+
+# Emscripten keeps the system libraries it compiles in its cache; where the
+# system's cache cannot be written, in the user's own.
+zorkin_web_env() {
+    if [ ! -w /usr/share/emscripten/cache ]; then
+        export EM_CACHE=${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorkin-emscripten}
+    fi
+}
+
+# The web page's tests (scripts/test, when build-web/ exists): headless Chromium and its WebDriver.
+zorkin_browser_packages() {
+    echo chromium chromium-driver
+}
+
 # The libFuzzer runtime of the clang the system installs (scripts/test's fuzz step).
 zorkin_fuzz_packages() {
     local v
