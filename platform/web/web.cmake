@@ -57,8 +57,14 @@ target_link_options(zorkin PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
-# The page and its script beside the program.
+# The page, its script and its style beside the program.
+set(PAGE_FILES)
 foreach(page index.html zorkin_ui.js zorkin.css)
-  add_custom_command(TARGET zorkin POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/${page} ${CMAKE_BINARY_DIR}/${page})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${page}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${page} ${CMAKE_BINARY_DIR}/${page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${page}
+    VERBATIM)
+  list(APPEND PAGE_FILES ${CMAKE_BINARY_DIR}/${page})
 endforeach()
+add_custom_target(zorkin_page ALL DEPENDS ${PAGE_FILES})

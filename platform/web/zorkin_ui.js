@@ -163,6 +163,8 @@ const ZorkinUI = {
         if (look.max_length > 0) el.maxLength = look.max_length;
         if (look.placeholder) el.placeholder = look.placeholder;
         el.addEventListener('input', () => this.text(id, el.value));
+        // Changes the browser makes without an input event (a form filler, a test's clear).
+        el.addEventListener('change', () => { if (el.value !== this.controls[id].state.text) this.text(id, el.value); });
         el.addEventListener('blur', () => this.game('zorkin_lost_focus', id));
         el.addEventListener('keydown', e => {
           if (e.repeat) return;
@@ -425,6 +427,70 @@ const ZorkinUI = {
     setInterval(() => this.persist(), 2000);
   },
 
+  // ---- the editor's level files: listed, downloaded and uploaded as they are ----
+  DATA: '/zorkin/data',
+  filesOpen: false,
+
+  levelFiles() {
+    return FS.readdir(this.DATA).filter(n => n.endsWith('.txt') && FS.isFile(FS.stat(`${this.DATA}/${n}`).mode)).sort();
+  },
+
+  showFiles(open) {
+    this.filesOpen = open;
+    document.getElementById('files').style.display = open ? 'block' : 'none';
+    if (!open) return;
+    const list = document.getElementById('files-list');
+    list.textContent = '';
+    const names = this.mounted ? this.levelFiles() : [];
+    document.getElementById('files-none').style.display = names.length ? 'none' : 'block';
+    for (const name of names) {
+      const row = document.createElement('li');
+      const a = document.createElement('a');
+      a.textContent = name;
+      a.href = '#';
+      a.title = 'Stáhnout';
+      a.addEventListener('click', e => { e.preventDefault(); this.download(name); });
+      row.appendChild(a);
+      list.appendChild(row);
+    }
+  },
+
+  download(name) {
+    const data = FS.readFile(`${this.DATA}/${name}`);
+    const url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  },
+
+  // A level file from the player's disk into the data folder, byte for byte;
+  // the editor's "Otevřít" lists it (and refuses it with its message if it is no level).
+  async upload(files) {
+    const note = document.getElementById('files-note');
+    const said = [];
+    for (const file of files) {
+      let name = file.name.endsWith('.txt') ? file.name : file.name + '.txt';
+      if (/[\/\\\x00-\x1f]/.test(name) || ['.txt', '..txt', '...txt'].includes(name) ||
+          new TextEncoder().encode(name).length > 251) {
+        said.push(`Soubor „${file.name}“ má nepovolené jméno.`);
+        continue;
+      }
+      const path = `${this.DATA}/${name}`;
+      if (FS.analyzePath(path).exists && !confirm(`Úroveň „${name}“ už tu je. Nahradit?`)) continue;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      FS.writeFile(path + '.tmp', bytes);
+      FS.rename(path + '.tmp', path);
+      said.push(`Nahráno: ${name}`);
+    }
+    note.textContent = said.join('\n');
+    this.persist();
+    this.showFiles(true);
+  },
+
   // ?replay=N or ?replay=all: each stored solution replayed, one line per level.
   replay(which) {
     const out = document.getElementById('replay');
@@ -445,6 +511,10 @@ window.addEventListener('resize', () => ZorkinUI.fit());
 document.addEventListener('keydown', e => {
   if (ZorkinUI.boxOpen) {
     if (e.key === 'Enter' || e.key === 'Escape' || e.key === ' ') { e.preventDefault(); ZorkinUI.closeBox(); }
+    return;
+  }
+  if (ZorkinUI.filesOpen) {
+    if (e.key === 'Escape') ZorkinUI.showFiles(false);
     return;
   }
   const a = document.activeElement;

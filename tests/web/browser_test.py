@@ -8,10 +8,13 @@ usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
   level 0 and walks; the play view on the page is then compared, pixel for
   pixel, with the desktop's after the same frames (the level tool replays the
   page's recording of the level and writes its view).
+- files: a level file uploaded to the page is kept across visits (IndexedDB),
+  downloads byte for byte, and the editor opens it.
 - replay: every built-in level's stored solution replayed in the browser ends
   as it does on the desktop (outcome, steps, frames and state hash).
 Prints the start-up times and the page's sizes; the last line counts passes and failures.
 """
+import base64
 import gzip
 import os
 import re
@@ -103,6 +106,62 @@ def check_play(browser, url, desktop, out, failures):
         failures.append('play: the page did not change from the menu')
 
 
+def check_files(browser, url, desktop, out, failures):
+    """A level file uploaded is kept across visits, downloads byte for byte, and the editor opens it."""
+    level = os.path.join(out, 'moje.txt')
+    subprocess.run([os.path.join(desktop, 'zorkin-level'), 'export', '--builtin', '3', level], check=True)
+    with open(level, 'rb') as f:
+        want = base64.b64encode(f.read()).decode()
+    size = subprocess.run([os.path.join(desktop, 'zorkin-level'), 'unpack', '--builtin', '3'], capture_output=True,
+                          text=True).stdout
+    width, height = re.search(r'^size (\d+) (\d+)', size, re.M).groups()
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    browser.click("//button[@id='files-button']")
+    browser.type("//input[@id='files-upload']", level)
+    browser.wait_for("return document.getElementById('files-note').textContent.includes('moje.txt')", 10, 'the upload')
+    browser.open(url + 'index.html')  # a second visit
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    kept = browser.js("try { return btoa(String.fromCharCode(...FS.readFile('/zorkin/data/moje.txt'))); }"
+                      "catch (e) { return 'none'; }")
+    if kept != want:
+        failures.append('files: the uploaded level is not kept as it was across a visit')
+    # The download hands the browser the file's bytes under its name.
+    browser.js("HTMLAnchorElement.prototype.click = function () {"
+               "  const name = this.download;"
+               "  fetch(this.href).then(r => r.arrayBuffer()).then(b => {"
+               "    window.zorkinDownload = [name, btoa(String.fromCharCode(...new Uint8Array(b)))]; }); };")
+    browser.click("//button[@id='files-button']")
+    browser.click("//ul[@id='files-list']/li/a[text()='moje.txt']")
+    got = browser.wait_for('return window.zorkinDownload', 10, 'the download')
+    if got != ['moje.txt', want]:
+        failures.append(f'files: the download is not the level file as uploaded ({got[0]})')
+    browser.click("//button[@id='files-close']")
+    # The editor opens it: no message, the size boxes show its size.
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'), ('pause', 200),
+                 ('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
+    browser.wait_for(visible_label('Start hry'), 30, 'the main menu')
+    browser.keys(('down', 'e'), ('pause', 50), ('up', 'e'))
+    browser.wait_for("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Otevřít' && "
+                     "b.offsetParent !== null)", 20, 'the editor')
+    browser.click("(//button[text()='Otevřít'])[1]")
+    time.sleep(0.3)
+    # The open dialog's name box holds the name of the test run's map.
+    browser.wait_for("const e = [...document.querySelectorAll('input.textbox')].find(e => e.offsetParent !== null "
+                     "&& e.value === 'tmp_map'); if (e) e.id = 'open-name'; return !!e", 10, 'the open dialog')
+    browser.type("//input[@id='open-name']", 'moje\ue007', clear=True)
+    time.sleep(0.5)
+    boxes = browser.js("return [...document.querySelectorAll('input.textbox')].filter(e => e.offsetParent !== null)"
+                       ".map(e => e.value)")
+    message = browser.js("return ZorkinUI.boxOpen && document.getElementById('box-text').textContent")
+    browser.screenshot(os.path.join(out, 'editor_opened.png'))
+    print(f'files: uploaded, kept, downloaded; the editor opened it with size boxes {boxes}')
+    if message:
+        failures.append(f'files: opening the uploaded level said "{message}"')
+    if boxes[:2] != [width, height]:
+        failures.append(f'files: the editor shows size {boxes[:2]}, the level is {width} x {height}')
+
+
 def desktop_replay(desktop, n):
     with open(os.path.join(ROOT, 'assets', 'levels', f'level{n:02d}.moves')) as f:
         moves = f.read()
@@ -151,6 +210,7 @@ def main():
     browser = Browser()
     try:
         for name, check in (('play', lambda: check_play(browser, url, desktop, out, failures)),
+                            ('files', lambda: check_files(browser, url, desktop, out, failures)),
                             ('replay', lambda: check_replays(browser, url, desktop, failures))):
             try:
                 check()
@@ -163,7 +223,8 @@ def main():
         server.terminate()
     for f in failures:
         print('FAIL: ' + f)
-    print(f'{2 - len({f.split(":")[0] for f in failures})} passed, {len({f.split(":")[0] for f in failures})} failed')
+    failed = len({f.split(':')[0] for f in failures})
+    print(f'{3 - failed} passed, {failed} failed')
     return 1 if failures else 0
 
 

@@ -83,9 +83,18 @@ class Browser:
                 actions.append({'type': 'keyDown' if kind == 'down' else 'keyUp', 'value': KEYS.get(value, value)})
         self.call('POST', '/actions', {'actions': [{'type': 'key', 'id': 'keyboard', 'actions': actions}]})
 
+    def element(self, xpath):
+        return list(self.call('POST', '/element', {'using': 'xpath', 'value': xpath}).values())[0]
+
     def click(self, xpath):
-        el = self.call('POST', '/element', {'using': 'xpath', 'value': xpath})
-        self.call('POST', f'/element/{list(el.values())[0]}/click', {})
+        self.call('POST', f'/element/{self.element(xpath)}/click', {})
+
+    def type(self, xpath, text, clear=False):
+        """Types into an element (a file input takes a path)."""
+        el = self.element(xpath)
+        if clear:
+            self.call('POST', f'/element/{el}/clear', {})
+        self.call('POST', f'/element/{el}/value', {'text': text})
 
     def screenshot(self, path):
         with open(path, 'wb') as f:
