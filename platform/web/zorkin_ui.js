@@ -169,8 +169,9 @@ const ZorkinUI = {
         el.addEventListener('keydown', e => {
           if (e.repeat) return;
           // Enter and Escape in a box are the game's to answer.
-          if (e.key === 'Enter') { e.preventDefault(); this.game('zorkin_enter', id); }
-          if (e.key === 'Escape') { e.preventDefault(); this.game('zorkin_escape', id); }
+          // The key is the box's alone: a message box it opens must not take it too.
+          if (e.key === 'Enter') { e.preventDefault(); e.stopPropagation(); this.game('zorkin_enter', id); }
+          if (e.key === 'Escape') { e.preventDefault(); e.stopPropagation(); this.game('zorkin_escape', id); }
         });
         break;
       case CK_BUTTON:

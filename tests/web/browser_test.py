@@ -49,11 +49,12 @@ def check_play(browser, url, desktop, out, failures):
     times = browser.wait_for('return window.ZorkinUI && ZorkinUI.times.firstPaint && ZorkinUI.times', 60, 'the first frame')
     print(f"start-up: runtime ready {times['runtime']:.0f} ms, first frame (the intro) {times['firstPaint']:.0f} ms "
           "after the page began loading")
-    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'))  # the intro, picture by picture
-    start = time.time()
+    # The intro's two pictures skipped one by one: the menu's first frame follows.
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'), ('pause', 100),
+                 ('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
     browser.wait_for(visible_label('Start hry'), 30, 'the main menu')
     menu_ms = browser.js('return performance.now()')
-    print(f'start-up: main menu shown by {menu_ms:.0f} ms ({time.time() - start:.1f} s after the intro was skipped)')
+    print(f'start-up: the main menu shown by {menu_ms:.0f} ms with the intro skipped at once')
     browser.screenshot(os.path.join(out, 'menu.png'))
     browser.click(label('Start hry'))
     browser.wait_for(visible_label('Nová hra'), 10, 'the "Start hry" panel')
@@ -160,6 +161,19 @@ def check_files(browser, url, desktop, out, failures):
         failures.append(f'files: opening the uploaded level said "{message}"')
     if boxes[:2] != [width, height]:
         failures.append(f'files: the editor shows size {boxes[:2]}, the level is {width} x {height}')
+    # A name with no level behind it: the game's message in a box on the page, closed with Enter.
+    browser.click("(//button[text()='Otevřít'])[1]")
+    browser.wait_for("const e = [...document.querySelectorAll('input.textbox')].find(e => e.offsetParent !== null "
+                     "&& e.value === 'moje'); if (e) e.id = 'open-name-2'; return !!e", 10, 'the open dialog again')
+    browser.type("//input[@id='open-name-2']", 'nic\ue007', clear=True)
+    message = browser.wait_for("return ZorkinUI.boxOpen && getComputedStyle(document.getElementById('veil')).display !== 'none' "
+                               "&& document.getElementById('box-text').textContent", 10, 'the message box')
+    browser.screenshot(os.path.join(out, 'message_box.png'))
+    browser.keys(('down', 'Enter'), ('pause', 50), ('up', 'Enter'))
+    closed = browser.wait_for('return !ZorkinUI.boxOpen', 10, 'the message box to close')
+    print(f'files: a missing level says "{message}" in a box; Enter closes it')
+    if 'neexistuje' not in message or not closed:
+        failures.append(f'files: opening a missing level said "{message}"')
 
 
 def desktop_replay(desktop, n):
