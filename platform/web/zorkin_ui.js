@@ -152,7 +152,7 @@ const ZorkinUI = {
         el = document.createElement('div');
         el.className = 'label';
         el.addEventListener('mouseenter', () => this.game('zorkin_hover', id));
-        el.addEventListener('mouseup', e => { if (e.button === 0) this.game('zorkin_click', id); });
+        el.addEventListener('click', () => this.game('zorkin_click', id));  // pressed and let go on it
         break;
       case CK_TEXT_BOX:
         el = document.createElement('input');
