@@ -20,17 +20,10 @@ zorkin_install_missing() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The web page (scripts/web): Emscripten, which brings its own clang and Node.js.
+# The web page (scripts/web): Emscripten, which brings its own clang and its
+# system libraries already built (nothing is fetched or compiled for them).
 zorkin_web_packages() {
     echo emscripten
-}
-
-# Emscripten keeps the system libraries it compiles in its cache; where the
-# system's cache cannot be written, in the user's own.
-zorkin_web_env() {
-    if [ ! -w /usr/share/emscripten/cache ]; then
-        export EM_CACHE=${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorkin-emscripten}
-    fi
 }
 
 # The web page's tests (scripts/test, when build-web/ exists): headless Chromium and its WebDriver.
