@@ -226,6 +226,7 @@ void build() {
         to_rgba(s, 0, 0, s.width, s.height);
         EM_ASM({ ZorkinUI.picture($0, $1, $2, $3); }, kind, web.rgba.data(), s.width, s.height);
     }
+    for (int id = 0; id < SOUND_COUNT; ++id) EM_ASM({ ZorkinUI.sound_file(UTF8ToString($0)); }, sound_name(id));
     for (int id = 0; id < CONTROL_COUNT; ++id) {
         const std::string look = control_look(id);
         EM_ASM({ ZorkinUI.control(UTF8ToString($0)); }, look.c_str());
@@ -272,7 +273,8 @@ void show_boxes() {
 
 void after_event() {
     fit_window_image(form);
-    form.sounds.clear();  // the page has no sound
+    for (uint8_t id : form.sounds) EM_ASM({ ZorkinUI.sound(UTF8ToString($0)); }, sound_name(id));
+    form.sounds.clear();
     sync();
     show_boxes();
     if (form.io.ended && !web.box_open) {
@@ -336,6 +338,14 @@ EMSCRIPTEN_KEEPALIVE void zorkin_mouse(int what, int id, int x, int y) {
         else if (what == 1) on_mouse_down(form, id, x, y);
         else on_surface_click(form, id, x, y);
     });
+}
+
+// The page is being left (the tab closed, another address): 1 when the game
+// asks "Uložit změny?" first and the page should stay, as the window's close
+// button does on the desktop.
+EMSCRIPTEN_KEEPALIVE int zorkin_leaving() {
+    deliver([] { on_close(form); });
+    return web.started && !form.io.ended;
 }
 
 // The message box on the page was closed.

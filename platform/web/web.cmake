@@ -8,10 +8,11 @@ set(DESKTOP_PICTURES "${ZORKIN_DESKTOP_BUILD}/art/pictures.pak")
 set(DESKTOP_TILES "${ZORKIN_DESKTOP_BUILD}/gfx/editor_gfx")
 set(LEVELS_PAK "${ZORKIN_DESKTOP_BUILD}/levels.pak")
 set(LEVEL_NAMES_SOURCE "${ZORKIN_DESKTOP_BUILD}/levels/level_names.cpp")
-foreach(needed ${DESKTOP_PICTURES} ${DESKTOP_TILES} ${LEVELS_PAK} ${LEVEL_NAMES_SOURCE})
+set(DESKTOP_SOUNDS "${ZORKIN_DESKTOP_BUILD}/sounds")
+foreach(needed ${DESKTOP_PICTURES} ${DESKTOP_TILES} ${LEVELS_PAK} ${LEVEL_NAMES_SOURCE} ${DESKTOP_SOUNDS})
   if(NOT EXISTS "${needed}")
     message(FATAL_ERROR "No ${needed}: build the desktop game first (cmake -S . -B build -G Ninja && "
-                        "ninja -C build zorkin_assets) or set ZORKIN_DESKTOP_BUILD.")
+                        "ninja -C build zorkin-level zorkin_sounds) or set ZORKIN_DESKTOP_BUILD.")
   endif()
 endforeach()
 
@@ -66,5 +67,16 @@ foreach(page index.html zorkin_ui.js zorkin.css)
     DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${page}
     VERBATIM)
   list(APPEND PAGE_FILES ${CMAKE_BINARY_DIR}/${page})
+endforeach()
+# The sounds, as the desktop build made them: the page fetches them.
+file(GLOB DESKTOP_SOUND_FILES CONFIGURE_DEPENDS "${DESKTOP_SOUNDS}/*.wav")
+foreach(sound ${DESKTOP_SOUND_FILES})
+  get_filename_component(name ${sound} NAME)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/sounds/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${sound} ${CMAKE_BINARY_DIR}/sounds/${name}
+    DEPENDS ${sound}
+    VERBATIM)
+  list(APPEND PAGE_FILES ${CMAKE_BINARY_DIR}/sounds/${name})
 endforeach()
 add_custom_target(zorkin_page ALL DEPENDS ${PAGE_FILES})

@@ -358,6 +358,38 @@ const ZorkinUI = {
       }
   },
 
+  // ---- sound: the game's own sound files, played through Web Audio ----
+  audio: null,
+  sounds: {},  // name -> {bytes (a promise of them), buffer once decoded, playing}
+
+  sound_file(name) {
+    this.sounds[name] = {bytes: fetch(`sounds/${name}.wav`).then(r => r.ok ? r.arrayBuffer() : null).catch(() => null)};
+  },
+
+  // Browsers let a page make sound only after the player pressed a key or clicked.
+  wakeAudio() {
+    if (this.audio || !window.AudioContext) return;
+    this.audio = new AudioContext();
+    for (const s of Object.values(this.sounds))
+      s.bytes.then(b => b && this.audio.decodeAudioData(b)).then(buffer => { if (buffer) s.buffer = buffer; }).catch(() => {});
+  },
+
+  sound(name) {
+    const s = this.sounds[name];
+    if (!s || !s.buffer || !this.audio) return;
+    // A sound still playing starts over: the newest event wins.
+    if (s.playing) s.playing.stop();
+    const gain = this.audio.createGain();
+    gain.gain.value = 0.7;
+    s.playing = this.audio.createBufferSource();
+    s.playing.buffer = s.buffer;
+    s.playing.connect(gain).connect(this.audio.destination);
+    s.playing.start();
+    this.heard.push(name);
+    if (this.heard.length > 64) this.heard.shift();
+  },
+  heard: [],  // the last sounds played, for the tests
+
   // ---- message boxes and the end ----
   box(title, text) {
     this.boxOpen = true;
@@ -527,6 +559,8 @@ document.addEventListener('keydown', e => {
   if (!typing && ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Backspace', 'Enter'].includes(e.key)) e.preventDefault();
 });
 
+for (const gesture of ['keydown', 'mousedown']) document.addEventListener(gesture, () => ZorkinUI.wakeAudio(), true);
+
 document.addEventListener('keyup', e => {
   if (ZorkinUI.boxOpen) return;
   const vk = virtualKey(e);
@@ -542,4 +576,11 @@ document.addEventListener('visibilitychange', () => {
   }
 });
 window.addEventListener('pagehide', () => ZorkinUI.persist());
+// Unsaved work in the editor: the game asks "Uložit změny?", and the browser whether to leave.
+window.addEventListener('beforeunload', e => {
+  if (window.Module && Module._zorkin_leaving && !ZorkinUI.boxOpen && Module._zorkin_leaving()) {
+    e.preventDefault();
+    e.returnValue = '';
+  }
+});
 window.ZorkinUI = ZorkinUI;

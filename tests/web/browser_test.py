@@ -66,6 +66,10 @@ def check_play(browser, url, desktop, out, failures):
     browser.keys(('down', 'Left'), ('pause', 700), ('up', 'Left'), ('pause', 300),
                  ('down', 'Right'), ('pause', 300), ('up', 'Right'))
     time.sleep(1.0)
+    heard = browser.js('return ZorkinUI.heard')
+    print(f'play: sounds heard while walking: {" ".join(heard)}')
+    if 'step' not in heard:
+        failures.append('play: walking made no step sound')
     # The clock stops: the frame on the page is the one the recording ends with.
     browser.js('Module._zorkin_hold(1)')
     time.sleep(0.3)
@@ -174,6 +178,21 @@ def check_files(browser, url, desktop, out, failures):
     print(f'files: a missing level says "{message}" in a box; Enter closes it')
     if 'neexistuje' not in message or not closed:
         failures.append(f'files: opening a missing level said "{message}"')
+    # A wall placed, then the page left: it stays, and the game asks about the change.
+    browser.js("[...document.querySelectorAll('button')].find(b => b.textContent === 'Zrušit' && "
+               "b.offsetParent !== null).click(); document.querySelectorAll('button.tool')[2].click();")
+    x, y = browser.js("const r = document.getElementById('game').getBoundingClientRect(); return [r.left, r.top]")
+    browser.call('POST', '/actions', {'actions': [{'type': 'pointer', 'id': 'mouse', 'actions': [
+        {'type': 'pointerMove', 'x': round(x) + 150, 'y': round(y) + 150},
+        {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]}]})
+    time.sleep(0.3)
+    stays = browser.js('return Module._zorkin_leaving()')
+    time.sleep(0.3)
+    asked = browser.js(visible_label('Uložit změny?'))
+    print(f'files: leaving the page with a changed map: stays {stays}, asks "Uložit změny?" {asked}')
+    if stays != 1 or not asked:
+        failures.append('files: leaving the page with unsaved changes does not ask "Uložit změny?"')
+    browser.js("[...document.querySelectorAll('button')].find(b => b.textContent === 'Neukládat').click()")
 
 
 def desktop_replay(desktop, n):
@@ -204,14 +223,17 @@ def check_replays(browser, url, desktop, failures):
 def sizes(web):
     total_raw = total_gz = 0
     parts = []
-    for name in ('index.html', 'zorkin_ui.js', 'zorkin.css', 'zorkin.js', 'zorkin.wasm'):
+    sounds = sorted(os.path.join('sounds', n) for n in os.listdir(os.path.join(web, 'sounds')))
+    for name in ['index.html', 'zorkin_ui.js', 'zorkin.css', 'zorkin.js', 'zorkin.wasm'] + sounds:
         with open(os.path.join(web, name), 'rb') as f:
             data = f.read()
         gz = len(gzip.compress(data, 9))
         total_raw += len(data)
         total_gz += gz
-        parts.append(f'{name} {len(data) / 1e6:.2f} MB ({gz / 1e6:.2f} gzip)')
-    print('sizes: ' + ', '.join(parts) + f'; all {total_raw / 1e6:.2f} MB, {total_gz / 1e6:.2f} MB gzip')
+        if not name.startswith('sounds'):
+            parts.append(f'{name} {len(data) / 1e6:.2f} MB ({gz / 1e6:.2f} gzip)')
+    print('sizes: ' + ', '.join(parts) + f', {len(sounds)} sounds; all {total_raw / 1e6:.2f} MB, '
+          f'{total_gz / 1e6:.2f} MB gzip')
 
 
 def main():
