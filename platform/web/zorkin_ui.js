@@ -27,6 +27,9 @@ function virtualKey(e) {
     case 'Backspace': return 0x08;
     case 'Enter': return 0x0D;
   }
+  // A letter as the keyboard's layout names it (Z is Z on a Czech keyboard
+  // too); a layout without Latin letters, and the digits, by the key's place.
+  if (/^[a-zA-Z]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
   const m = /^(Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
   if (m) return (m[2] || m[3]).charCodeAt(0);
   return -1;

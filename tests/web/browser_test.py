@@ -105,6 +105,21 @@ def check_play(browser, url, desktop, out, failures):
     print(f'play: {frames} frames walked in level 0; play view vs desktop: {diff} pixels differ')
     if diff != '0':
         failures.append(f'play: the play view differs from the desktop\'s in {diff} pixels (see {out})')
+    # A window twice as large: the page is enlarged by 2, every pixel a sharp 2 x 2 block.
+    browser.call('POST', '/window/rect', {'width': 1500, 'height': 1300})
+    browser.wait_for('return ZorkinUI.scale === 2', 10, 'the page enlarged by 2')
+    rect = browser.js(f'const r = ZorkinUI.surfaces[{S_BACK}].canvas.getBoundingClientRect();'
+                      'return [r.left, r.top, r.width, r.height]')
+    big = os.path.join(out, 'level0_x2.png')
+    browser.screenshot(big)
+    subprocess.run(['convert', big, '-crop', f'1280x832+{round(rect[0])}+{round(rect[1])}', '+repage', big], check=True)
+    subprocess.run(['convert', desk, '-sample', '200%', os.path.join(out, 'level0_desktop_x2.png')], check=True)
+    diff2 = subprocess.run(['compare', '-metric', 'AE', big, os.path.join(out, 'level0_desktop_x2.png'), 'null:'],
+                           capture_output=True, text=True).stderr.strip()
+    print(f'play: enlarged by 2 ({rect[2]:.0f} x {rect[3]:.0f}): {diff2} pixels differ from the desktop view doubled')
+    if diff2 != '0':
+        failures.append(f'play: the view enlarged by 2 differs from the desktop\'s doubled in {diff2} pixels')
+    browser.call('POST', '/window/rect', {'width': 800, 'height': 720})
     if not frames or 'R' not in recording and 'L' not in recording:
         failures.append('play: the recording holds no walking')
     if moved == '0':
