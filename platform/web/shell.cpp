@@ -358,7 +358,8 @@ EMSCRIPTEN_KEEPALIVE void zorkin_box_closed() {
     after_event();
 }
 
-// For the page's tests: the clock stops (1) or goes on (0), so a frame can be looked at.
+// The clock stops (1) while the page is hidden, or for a test to look at a
+// frame, and goes on (0) from where it stopped.
 EMSCRIPTEN_KEEPALIVE void zorkin_hold(int on) {
     if (web.held && !on) skip_to(form, now_ms());
     web.held = on != 0;

@@ -430,8 +430,12 @@ const ZorkinUI = {
   // ---- files: the editor's levels and the player's progress live in IndexedDB ----
   persistTimer: 0,
   persist() {
-    if (!this.mounted) return;
-    FS.syncfs(false, err => { if (err) console.warn('zorkin: ukládání do prohlížeče selhalo', err); });
+    if (!this.mounted || this.storeFailed) return;
+    FS.syncfs(false, err => {
+      if (!err) return;
+      this.storeFailed = true;  // said once; the files stay in the page until it is closed
+      console.warn('zorkin: ukládání do prohlížeče selhalo', err);
+    });
   },
   persistSoon() {
     clearTimeout(this.persistTimer);
@@ -449,7 +453,10 @@ const ZorkinUI = {
     FS.mount(IDBFS, {}, '/zorkin/data');
     FS.mount(IDBFS, {}, '/persist');
     FS.syncfs(true, err => {
-      if (err) console.warn('zorkin: soubory z prohlížeče nelze načíst', err);
+      if (err) {
+        console.warn('zorkin: soubory z prohlížeče nelze načíst', err);
+        this.storeFailed = true;
+      }
       this.mounted = true;
       this.start();
     });
@@ -479,6 +486,7 @@ const ZorkinUI = {
     list.textContent = '';
     const names = this.mounted ? this.levelFiles() : [];
     document.getElementById('files-none').style.display = names.length ? 'none' : 'block';
+    document.getElementById('files-unkept').style.display = this.storeFailed ? 'block' : 'none';
     for (const name of names) {
       const row = document.createElement('li');
       const a = document.createElement('a');
@@ -572,10 +580,15 @@ document.addEventListener('keyup', e => {
 });
 
 window.addEventListener('blur', () => ZorkinUI.game('zorkin_all_keys_up'));
+// A hidden page gets no animation frames: the game waits meanwhile instead of
+// catching up on every missed frame at once when it is shown again.
 document.addEventListener('visibilitychange', () => {
   if (document.hidden) {
     ZorkinUI.game('zorkin_all_keys_up');
+    ZorkinUI.game('zorkin_hold', 1);
     ZorkinUI.persist();
+  } else {
+    ZorkinUI.game('zorkin_hold', 0);
   }
 });
 window.addEventListener('pagehide', () => ZorkinUI.persist());
