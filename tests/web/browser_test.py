@@ -49,6 +49,10 @@ def check_play(browser, url, desktop, out, failures):
     times = browser.wait_for('return window.ZorkinUI && ZorkinUI.times.firstPaint && ZorkinUI.times', 60, 'the first frame')
     print(f"start-up: runtime ready {times['runtime']:.0f} ms, first frame (the intro) {times['firstPaint']:.0f} ms "
           "after the page began loading")
+    # Every picture, the editor's tiles too, comes with the page: the start says nothing in a box.
+    if browser.js('return ZorkinUI.boxOpen'):
+        failures.append('play: the start showed a message: ' +
+                        browser.js("return document.getElementById('box-text').textContent"))
     # The intro's two pictures skipped one by one: the menu's first frame follows.
     browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'), ('pause', 100),
                  ('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
