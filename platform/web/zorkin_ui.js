@@ -154,6 +154,7 @@ const ZorkinUI = {
       case CK_LABEL:
         el = document.createElement('div');
         el.className = 'label';
+        el.appendChild(document.createElement('span'));  // the text, measured to fit
         el.addEventListener('mouseenter', () => this.game('zorkin_hover', id));
         el.addEventListener('click', () => this.game('zorkin_click', id));  // pressed and let go on it
         break;
@@ -290,8 +291,7 @@ const ZorkinUI = {
         }
         if (c.shownText !== s.text) {
           c.shownText = s.text;
-          el.textContent = s.text;
-          if (look.shrink) this.fitLabel(el, look);
+          el.firstChild.textContent = s.text;
         }
         break;
       case CK_TEXT_BOX:
@@ -332,15 +332,17 @@ const ZorkinUI = {
     }
   },
 
-  // The label's own font, or a smaller one where its wrapped text would be cut.
+  // The label's own font, or a smaller one where its wrapped text would be cut;
+  // false while it is not shown (nothing can be measured then).
   fitLabel(el, look) {
+    if (el.offsetParent === null) return false;
     let pt = look.pt > 0 ? look.pt / 100 : 9;
     el.style.fontSize = pt + 'pt';
-    if (el.style.display === 'none') return;
-    while (pt > MIN_FIT_PT && el.scrollHeight > el.clientHeight) {
+    while (pt > MIN_FIT_PT && el.firstChild.offsetHeight > el.clientHeight) {
       pt -= 0.25;
       el.style.fontSize = pt + 'pt';
     }
+    return true;
   },
 
   focus(id) {
@@ -355,10 +357,7 @@ const ZorkinUI = {
     const a = document.activeElement;
     if (a && a.tagName === 'INPUT' && a.offsetParent === null) a.blur();
     for (const c of this.controls)
-      if (c && c.look.shrink && c.el.style.display !== 'none' && c.fitted !== c.shownText) {
-        c.fitted = c.shownText;
-        this.fitLabel(c.el, c.look);
-      }
+      if (c && c.look.shrink && c.fitted !== c.shownText && this.fitLabel(c.el, c.look)) c.fitted = c.shownText;
   },
 
   // ---- sound: the game's own sound files, played through Web Audio ----

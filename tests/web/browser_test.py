@@ -30,14 +30,14 @@ S_BACK = 1  # the play view's surface
 
 
 def label(text):
-    return f"//div[contains(@class,'label') and normalize-space(text())='{text}']"
+    return f"//div[contains(@class,'label') and normalize-space(.)='{text}']"
 
 
 def visible_label(text):
     """A script: true once a label with this text is on top where it stands (nothing covers its middle)."""
     return (f"return [...document.querySelectorAll('.label')].some(e => {{ if (e.textContent.trim() !== {text!r}) "
             "return false; const r = e.getBoundingClientRect(); "
-            "return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === e; })")
+            "return e.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)); })")
 
 
 def console_errors(browser):
@@ -60,6 +60,16 @@ def check_play(browser, url, desktop, out, failures):
     menu_ms = browser.js('return performance.now()')
     print(f'start-up: the main menu shown by {menu_ms:.0f} ms with the intro skipped at once')
     browser.screenshot(os.path.join(out, 'menu.png'))
+    # The help's long text is set smaller until it fits its label, as on the desktop.
+    browser.click(label('Pomoc'))
+    browser.wait_for(visible_label('Klávesy'), 10, 'the help page')
+    cut = browser.js("return [...document.querySelectorAll('.label')].filter(e => e.offsetParent !== null && "
+                     "e.firstChild.offsetHeight > e.clientHeight + 1).map(e => e.textContent.slice(0, 40))")
+    browser.screenshot(os.path.join(out, 'help.png'))
+    if cut:
+        failures.append(f'play: labels whose text is cut on the help page: {cut}')
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
+    browser.wait_for(visible_label('Start hry'), 10, 'the main menu again')
     browser.click(label('Start hry'))
     browser.wait_for(visible_label('Nová hra'), 10, 'the "Start hry" panel')
     browser.click(label('Nová hra'))
