@@ -294,7 +294,12 @@ void deliver(Fn handler) {
     after_event();
 }
 
-void animation_frame() { deliver([] {}); }
+// Every animation frame of the browser, but the game wakes only when a timer
+// ticks or a frame can change the picture; the quiet frames before it run
+// then, one by one at their own moments, as on the desktop.
+void animation_frame() {
+    if (ready() && now_ms() >= next_wake(form)) deliver([] {});
+}
 
 }  // namespace
 
