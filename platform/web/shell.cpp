@@ -314,8 +314,7 @@ EMSCRIPTEN_KEEPALIVE void zorkin_start() {
     setenv("XDG_DATA_HOME", "/persist/share", 1);
     form_create(form, PROGRAM_FOLDER);
     load_sound_setting(form);
-    keep_progress(form);
-    record_levels(form, "");  // the level in play is kept, so a test can replay it on the desktop
+    keep_progress(form);  // which also keeps the level in play as a recording (a test replays it on the desktop)
     build();
     web.start = emscripten_get_now();
     web.started = true;

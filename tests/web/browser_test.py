@@ -8,8 +8,10 @@ usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
   level 0 and walks; the play view on the page is then compared, pixel for
   pixel, with the desktop's after the same frames (the level tool replays the
   page's recording of the level and writes its view).
-- files: a level file uploaded to the page is kept across visits (IndexedDB),
-  downloads byte for byte, and the editor opens it.
+- files: the progress and a level file uploaded to the page are kept across
+  visits (IndexedDB); the level downloads byte for byte and the editor opens
+  it; a missing one is said in a message box; leaving the page with a changed
+  map asks "Uložit změny?".
 - replay: every built-in level's stored solution replayed in the browser ends
   as it does on the desktop (outcome, steps, frames and state hash).
 Prints the start-up times and the page's sizes; the last line counts passes and failures.
@@ -151,6 +153,11 @@ def check_files(browser, url, desktop, out, failures):
     width, height = re.search(r'^size (\d+) (\d+)', size, re.M).groups()
     browser.open(url + 'index.html')
     browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    # The play before (level 0 started) is in the player's progress on this visit.
+    progress = browser.js("try { return new TextDecoder().decode(FS.readFile('/persist/config/zorkin/progress.txt')); }"
+                          "catch (e) { return ''; }")
+    if 'reached 0' not in progress:
+        failures.append(f'files: the progress of the visit before is not kept ("{progress}")')
     browser.click("//button[@id='files-button']")
     browser.type("//input[@id='files-upload']", level)
     browser.wait_for("return document.getElementById('files-note').textContent.includes('moje.txt')", 10, 'the upload')
