@@ -2,7 +2,9 @@
 
 #include "assets/pak.h"
 
+#ifndef ZORKIN_STORED_PICTURES
 #include <zlib.h>
+#endif
 
 #include <cstring>
 #include <utility>
@@ -52,9 +54,15 @@ bool packed_picture(const std::string& name, const uint8_t*& bytes, size_t& len,
 }
 
 // Inflates the pixels of a packed picture into `to` (w * h of them); false unless it fills them exactly.
+// The web build's pack holds them inflated already (it has no zlib).
 bool inflate_into(const uint8_t* bytes, size_t len, uint32_t* to, size_t count) {
+#ifdef ZORKIN_STORED_PICTURES
+    const bool whole = len - 8 == count * 4;
+    if (whole) std::memcpy(to, bytes + 8, count * 4);
+#else
     uLongf size = count * 4;
     const bool whole = uncompress(reinterpret_cast<Bytef*>(to), &size, bytes + 8, len - 8) == Z_OK && size == count * 4;
+#endif
     forget_pages(zorkin_pictures_pak, size_t(zorkin_pictures_pak_end - zorkin_pictures_pak));
     return whole;
 }

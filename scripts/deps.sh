@@ -20,6 +20,17 @@ zorkin_install_missing() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The web page (scripts/web): Emscripten, which brings its own clang and its
+# system libraries already built (nothing is fetched or compiled for them).
+zorkin_web_packages() {
+    echo emscripten
+}
+
+# The web page's tests (scripts/test, when build-web/ exists): headless Chromium and its WebDriver.
+zorkin_browser_packages() {
+    echo chromium chromium-driver
+}
+
 # The libFuzzer runtime of the clang the system installs (scripts/test's fuzz step).
 zorkin_fuzz_packages() {
     local v

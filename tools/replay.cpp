@@ -247,7 +247,7 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
     return true;
 }
 
-bool replay_recording(const Recording& r, ReplayResult& out, std::string& error) {
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view) {
     Play p;
     const std::vector<uint8_t>* bytes = r.builtin >= 0 ? nullptr : &r.bytes;
     const int number = r.builtin >= 0 ? r.builtin : r.number;
@@ -279,6 +279,10 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error)
         return false;
     }
     sum_up(p, out, bytes, number);
+    if (view) {
+        const Surface& back = f.surf[S_BACK];
+        *view = Picture{back.width, back.height, back.pixels};
+    }
     return true;
 }
 

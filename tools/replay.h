@@ -7,6 +7,7 @@
 #include <vector>
 
 struct Form1;
+struct Picture;
 struct Recording;
 
 // One move of a solution: an arrow ('L', 'R', 'U', 'D') held for one step, or
@@ -69,8 +70,9 @@ struct ReplayResult {
 bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const std::vector<Move>& moves, int wait,
                   ReplayResult& out, std::string& error, Recording* recording = nullptr);
 // Plays a recording through the real frames: each frame with its recorded
-// keys, the pause menu left where play was resumed.
-bool replay_recording(const Recording& r, ReplayResult& out, std::string& error);
+// keys, the pause menu left where play was resumed. With `view`, the play
+// view's picture after the last frame is put there.
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view = nullptr);
 
 // The stored solution of built-in level n ("" when there is none).
 std::string builtin_solution(int n);

@@ -42,7 +42,9 @@ const char* const USAGE =
     "  zorkin-level replay FILE|--builtin N MOVES [--wait N] [--record OUT]\n"
     "                                           plays the moves (L R U D wN) through the play frames\n"
     "                                           (--record: the play written as a recording)\n"
-    "  zorkin-level replay --demo FILE          plays a recording through the play frames\n"
+    "  zorkin-level replay --demo FILE [--view OUT.ppm]\n"
+    "                                           plays a recording through the play frames;\n"
+    "                                           --view writes the play view after its last frame\n"
     "                                           (--sounds, with either: every sound and its frame)\n"
     "  zorkin-level verify [--margin N]         replays every built-in level's stored solution\n"
     "                                           (--margin: also with N idle frames after every move)\n"
@@ -357,6 +359,19 @@ bool read_options(const std::vector<std::string>& args, size_t at, std::vector<s
     return true;
 }
 
+// A picture as a binary PPM (P6), the simplest file other tools read.
+std::vector<uint8_t> ppm(const Picture& p) {
+    const std::string head = "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
+    std::vector<uint8_t> out(head.begin(), head.end());
+    out.reserve(out.size() + p.pixels.size() * 3);
+    for (uint32_t px : p.pixels) {
+        out.push_back(uint8_t(px >> 16));
+        out.push_back(uint8_t(px >> 8));
+        out.push_back(uint8_t(px));
+    }
+    return out;
+}
+
 int cmd_replay(const std::vector<std::string>& args) {
     std::vector<std::string> rest = args;
     // "--sounds" and "--record OUT" may stand anywhere after the level.
@@ -378,12 +393,15 @@ int cmd_replay(const std::vector<std::string>& args) {
     ReplayResult r;
     Recording recording;
     if (!rest.empty() && rest[0] == "--demo") {
-        if (rest.size() != 2 || !record_to.empty()) return usage();
+        const bool with_view = rest.size() == 4 && rest[2] == "--view";
+        if ((rest.size() != 2 && !with_view) || !record_to.empty()) return usage();
         std::vector<uint8_t> text;
         if (!read_file(rest[1], text, error)) return fail(error);
         if (!parse_recording(std::string(text.begin(), text.end()), recording, error))
             return fail(rest[1] + ": " + error);
-        if (!replay_recording(recording, r, error)) return fail(error);
+        Picture view;
+        if (!replay_recording(recording, r, error, with_view ? &view : nullptr)) return fail(error);
+        if (with_view && !write_file(rest[3], ppm(view), error)) return fail(error);
     } else {
         size_t at = 0;
         LevelSource src;

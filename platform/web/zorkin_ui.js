@@ -1,0 +1,601 @@
+// The page's side of the web shell: one canvas per surface, one HTML element
+// per control, placed and styled from the window record the game keeps
+// (platform/web/shell.cpp passes it on), and the page's events handed to the
+// game's handlers. Nothing here decides anything about the game.
+'use strict';
+
+const GAME_W = 640, GAME_H = 480;
+const CK_LABEL = 0, CK_TEXT_BOX = 1, CK_BUTTON = 2, CK_TOOL_BUTTON = 3, CK_SCROLL_BAR = 4, CK_LIST_BOX = 5;
+const CURSOR_PLAY = 1, CURSOR_CROSSHAIR = 2;
+const MIN_FIT_PT = 6.5;  // the smallest font a label's text is shrunk to
+
+// Errors of the page itself, for the tests (and anyone looking).
+window.zorkinErrors = window.zorkinErrors || [];
+window.addEventListener('error', e => window.zorkinErrors.push(String(e.message || e.type)), true);
+window.addEventListener('unhandledrejection', e => window.zorkinErrors.push(String(e.reason)));
+
+// Browser key to the virtual-key code the game polls; -1 for keys it never reads.
+function virtualKey(e) {
+  switch (e.key) {
+    case 'Escape': return 0x1B;
+    case 'Shift': return 0x10;
+    case 'ArrowLeft': return 0x25;
+    case 'ArrowUp': return 0x26;
+    case 'ArrowRight': return 0x27;
+    case 'ArrowDown': return 0x28;
+    case ' ': return 0x20;
+    case 'Backspace': return 0x08;
+    case 'Enter': return 0x0D;
+  }
+  // A letter as the keyboard's layout names it (Z is Z on a Czech keyboard
+  // too); a layout without Latin letters, and the digits, by the key's place.
+  if (/^[a-zA-Z]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
+  const m = /^(Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
+  if (m) return (m[2] || m[3]).charCodeAt(0);
+  return -1;
+}
+
+const ZorkinUI = {
+  root: null,
+  surfaces: [],   // id -> {box, canvas, ctx, shows}
+  controls: [],   // id -> {el, look, state}
+  pictures: {},   // id -> {canvas, url}
+  scale: 1,
+  pressed: null,  // the canvas a mouse button went down on
+  times: {},      // moments of the start-up, ms since the page began loading
+  boxOpen: false,
+
+  game(name, ...args) { if (window.Module && Module['_' + name]) Module['_' + name](...args); },
+
+  // Game pixel under the pointer inside `el` (which is scaled with the page).
+  point(el, e) {
+    const r = el.getBoundingClientRect();
+    const w = el.offsetWidth || 1, h = el.offsetHeight || 1;
+    return [Math.floor((e.clientX - r.left) * w / r.width), Math.floor((e.clientY - r.top) * h / r.height)];
+  },
+
+  // ---- surfaces ----
+  surface(id, parent) {
+    const box = document.createElement('div');
+    box.className = 'surface';
+    const canvas = document.createElement('canvas');
+    canvas.width = 0;
+    canvas.height = 0;
+    box.appendChild(canvas);
+    const s = {box, canvas, ctx: null, id};
+    this.surfaces[id] = s;
+    if (parent < 0) {
+      // The window's own surface sits in a frame the page scales and centres.
+      this.root = document.createElement('div');
+      this.root.id = 'frame';
+      box.id = 'game';
+      this.root.appendChild(box);
+      document.getElementById('stage').appendChild(this.root);
+    } else {
+      const p = this.surfaces[parent];
+      if (!p) return;
+      p.box.appendChild(box);
+    }
+    canvas.addEventListener('mousemove', e => { const [x, y] = this.point(canvas, e); this.game('zorkin_mouse', 0, id, x, y); });
+    canvas.addEventListener('mousedown', e => {
+      if (e.button !== 0) return;
+      // A click on a picture takes the keyboard from a text box (the editor applies a size then).
+      const a = document.activeElement;
+      if (a && a.tagName === 'INPUT') a.blur();
+      e.preventDefault();
+      this.pressed = canvas;
+      const [x, y] = this.point(canvas, e);
+      this.game('zorkin_mouse', 1, id, x, y);
+    });
+    canvas.addEventListener('mouseup', e => {
+      if (e.button !== 0 || this.pressed !== canvas) return;
+      this.pressed = null;
+      const [x, y] = this.point(canvas, e);
+      if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) this.game('zorkin_mouse', 2, id, x, y);
+    });
+  },
+
+  place(id, left, top, width, height, visible, cursor) {
+    const s = this.surfaces[id];
+    if (!s) return;
+    const st = s.box.style;
+    st.left = left + 'px';
+    st.top = top + 'px';
+    st.width = width + 'px';
+    st.height = height + 'px';
+    st.display = visible ? '' : 'none';
+    if (s.canvas.width !== width || s.canvas.height !== height) {
+      s.canvas.width = width;
+      s.canvas.height = height;
+      s.ctx = null;
+    }
+    let c = '';
+    if (cursor === CURSOR_CROSSHAIR) c = 'crosshair';
+    else if (cursor === CURSOR_PLAY && this.pictures.cursor) c = `url(${this.pictures.cursor.url}) 0 0, default`;
+    s.canvas.style.cursor = c;
+    if (id === 0 && visible && this.times.firstPlaced === undefined) this.times.firstPlaced = performance.now();
+  },
+
+  paint(id, ptr, x, y, w, h) {
+    const s = this.surfaces[id];
+    if (!s || w <= 0 || h <= 0) return;
+    if (!s.ctx) s.ctx = s.canvas.getContext('2d', {alpha: false});
+    const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, w * h * 4);
+    s.ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes), w, h), x, y);
+    if (this.times.firstPaint === undefined) this.times.firstPaint = performance.now();
+  },
+
+  // A picture the controls use: the tool icons, the pointer over the play view.
+  // kind 0: the tool icons, 1: the pointer.
+  picture(kind, ptr, w, h) {
+    const canvas = document.createElement('canvas');
+    canvas.width = w;
+    canvas.height = h;
+    const data = new Uint8ClampedArray(new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, w * h * 4));
+    const isCursor = kind === 1;
+    if (isCursor) {
+      // Pure black is the pointer picture's transparent colour.
+      for (let i = 0; i < data.length; i += 4)
+        if (data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0) data[i + 3] = 0;
+    }
+    canvas.getContext('2d').putImageData(new ImageData(data, w, h), 0, 0);
+    if (isCursor) this.pictures.cursor = {canvas, url: canvas.toDataURL()};
+    else this.pictures.icons = {canvas};
+  },
+
+  // ---- controls ----
+  control(lookJson) {
+    const look = JSON.parse(lookJson);
+    const parent = this.surfaces[look.parent];
+    if (!parent) return;
+    const id = look.id;
+    let el;
+    switch (look.kind) {
+      case CK_LABEL:
+        el = document.createElement('div');
+        el.className = 'label';
+        el.appendChild(document.createElement('span'));  // the text, measured to fit
+        el.addEventListener('mouseenter', () => this.game('zorkin_hover', id));
+        el.addEventListener('click', () => this.game('zorkin_click', id));  // pressed and let go on it
+        break;
+      case CK_TEXT_BOX:
+        el = document.createElement('input');
+        el.type = 'text';
+        el.className = 'textbox';
+        el.spellcheck = false;
+        el.autocomplete = 'off';
+        if (look.max_length > 0) el.maxLength = look.max_length;
+        if (look.placeholder) el.placeholder = look.placeholder;
+        el.addEventListener('input', () => this.text(id, el.value));
+        // Changes the browser makes without an input event (a form filler, a test's clear).
+        el.addEventListener('change', () => { if (el.value !== this.controls[id].state.text) this.text(id, el.value); });
+        el.addEventListener('blur', () => this.game('zorkin_lost_focus', id));
+        el.addEventListener('keydown', e => {
+          if (e.repeat) return;
+          // Enter and Escape in a box are the game's to answer.
+          // The key is the box's alone: a message box it opens must not take it too.
+          if (e.key === 'Enter') { e.preventDefault(); e.stopPropagation(); this.game('zorkin_enter', id); }
+          if (e.key === 'Escape') { e.preventDefault(); e.stopPropagation(); this.game('zorkin_escape', id); }
+        });
+        break;
+      case CK_BUTTON:
+        el = document.createElement('button');
+        el.className = 'button';
+        el.addEventListener('click', () => { this.game('zorkin_click', id); this.persistSoon(); });
+        break;
+      case CK_TOOL_BUTTON: {
+        el = document.createElement('button');
+        el.className = 'tool';
+        const icons = this.pictures.icons;
+        if (look.icon >= 0 && icons && icons.canvas.width >= 25 * (look.icon + 1)) {
+          const c = document.createElement('canvas');
+          c.width = 25;
+          c.height = 25;
+          c.getContext('2d').drawImage(icons.canvas, 25 * look.icon, 0, 25, 25, 0, 0, 25, 25);
+          el.appendChild(c);
+        }
+        el.addEventListener('click', () => this.game('zorkin_click', id));
+        break;
+      }
+      case CK_SCROLL_BAR: {
+        el = document.createElement('div');
+        el.className = 'scrollbar';
+        const less = document.createElement('div'), track = document.createElement('div'), more = document.createElement('div');
+        const thumb = document.createElement('div');
+        less.className = 'arrow less';
+        more.className = 'arrow more';
+        track.className = 'track';
+        thumb.className = 'thumb';
+        track.appendChild(thumb);
+        el.append(less, track, more);
+        // Every click moves one step: on an arrow, or on the track towards the click.
+        const step = d => {
+          const st = this.controls[id].state;
+          const v = Math.max(st.minimum, Math.min(st.maximum, st.value + d));
+          if (v !== st.value) this.game('zorkin_scroll', id, v);
+        };
+        less.addEventListener('mousedown', e => { e.preventDefault(); step(-1); });
+        more.addEventListener('mousedown', e => { e.preventDefault(); step(1); });
+        track.addEventListener('mousedown', e => {
+          e.preventDefault();
+          if (e.target === thumb) return;
+          const [x] = this.point(track, e);
+          step(x < thumb.offsetLeft ? -1 : 1);
+        });
+        break;
+      }
+      case CK_LIST_BOX:
+        el = document.createElement('div');
+        el.className = 'listbox';
+        el.addEventListener('click', e => {
+          const row = e.target.closest('.row');
+          if (row) this.game('zorkin_list_pick', id, Number(row.dataset.row), 0);
+        });
+        el.addEventListener('dblclick', e => {
+          const row = e.target.closest('.row');
+          if (row) this.game('zorkin_list_pick', id, Number(row.dataset.row), 1);
+        });
+        break;
+    }
+    if (!el) return;
+    el.dataset.control = id;
+    if (look.kind !== CK_TEXT_BOX) el.tabIndex = -1;
+    const st = el.style;
+    if (look.kind === CK_LABEL) {
+      st.color = look.fore;
+      if (look.back) st.background = look.back;
+      if (look.border) st.border = '1px solid ' + look.fore;
+      if (look.centred) el.classList.add('centred');
+    }
+    if (look.kind === CK_TEXT_BOX) {
+      if (look.back) st.background = look.back;
+      if (look.fore_set) st.color = look.fore;
+      if (look.centred) st.textAlign = 'center';
+    }
+    if (look.bold) st.fontWeight = 'bold';
+    if (look.pt > 0) st.fontSize = (look.pt / 100) + 'pt';
+    el.style.display = 'none';
+    parent.box.appendChild(el);
+    this.controls[id] = {el, look, state: {}, shownText: null, items: null, highlighted: false};
+  },
+
+  text(id, value) {
+    const n = lengthBytesUTF8(value) + 1;
+    const p = Module._malloc(n);
+    stringToUTF8(value, p, n);
+    this.game('zorkin_text', id, p);
+    Module._free(p);
+  },
+
+  update(id, stateJson) {
+    const c = this.controls[id];
+    if (!c) return;
+    const s = JSON.parse(stateJson), el = c.el, look = c.look, st = el.style;
+    st.left = s.left + 'px';
+    st.top = s.top + 'px';
+    st.width = s.width + 'px';
+    st.height = s.height + 'px';
+    st.display = s.visible ? '' : 'none';
+    if (look.kind !== CK_LABEL && look.kind !== CK_SCROLL_BAR && look.kind !== CK_LIST_BOX) el.disabled = !s.enabled;
+    el.classList.toggle('disabled', !s.enabled);
+    c.state = s;
+    switch (look.kind) {
+      case CK_LABEL:
+        // A highlighted menu item shows inverted: its text colour fills it, the panel's grey writes the text.
+        if (s.highlighted) {
+          st.color = 'rgb(32, 32, 32)';
+          st.background = look.fore;
+        } else {
+          st.color = look.fore;
+          st.background = look.back || 'transparent';
+        }
+        if (c.shownText !== s.text) {
+          c.shownText = s.text;
+          el.firstChild.textContent = s.text;
+        }
+        break;
+      case CK_TEXT_BOX:
+        if (el.value !== s.text) el.value = s.text;
+        break;
+      case CK_BUTTON:
+        if (el.textContent !== s.text) el.textContent = s.text;
+        break;
+      case CK_TOOL_BUTTON:
+        el.classList.toggle('checked', s.checked);
+        break;
+      case CK_SCROLL_BAR: {
+        const track = el.querySelector('.track'), thumb = el.querySelector('.thumb');
+        const span = Math.max(1, s.maximum - s.minimum + 1);
+        const tw = Math.max(0, s.width - 2 * Math.min(16, s.height));
+        const size = Math.max(8, Math.floor(tw / span));
+        thumb.style.width = size + 'px';
+        thumb.style.left = (span > 1 ? Math.round((s.value - s.minimum) * (tw - size) / (span - 1)) : 0) + 'px';
+        track.style.width = tw + 'px';
+        break;
+      }
+      case CK_LIST_BOX: {
+        const items = JSON.stringify(s.items || []);
+        if (c.items !== items) {
+          c.items = items;
+          el.textContent = '';
+          (s.items || []).forEach((t, i) => {
+            const row = document.createElement('div');
+            row.className = 'row';
+            row.dataset.row = i;
+            row.textContent = t;
+            el.appendChild(row);
+          });
+        }
+        el.querySelectorAll('.row').forEach(r => r.classList.toggle('chosen', Number(r.dataset.row) === s.value));
+        break;
+      }
+    }
+  },
+
+  // The label's own font, or a smaller one where its wrapped text would be cut;
+  // false while it is not shown (nothing can be measured then).
+  fitLabel(el, look) {
+    if (el.offsetParent === null) return false;
+    let pt = look.pt > 0 ? look.pt / 100 : 9;
+    el.style.fontSize = pt + 'pt';
+    while (pt > MIN_FIT_PT && el.firstChild.offsetHeight > el.clientHeight) {
+      pt -= 0.25;
+      el.style.fontSize = pt + 'pt';
+    }
+    return true;
+  },
+
+  focus(id) {
+    const c = this.controls[id];
+    if (!c || c.el.style.display === 'none' || c.el.offsetParent === null) return;
+    c.el.focus();
+    if (c.el.tagName === 'INPUT') c.el.setSelectionRange(c.el.value.length, c.el.value.length);
+  },
+
+  after_sync() {
+    // A box hidden with the keyboard in it would swallow every key: the keyboard goes back to the page.
+    const a = document.activeElement;
+    if (a && a.tagName === 'INPUT' && a.offsetParent === null) a.blur();
+    for (const c of this.controls)
+      if (c && c.look.shrink && c.fitted !== c.shownText && this.fitLabel(c.el, c.look)) c.fitted = c.shownText;
+  },
+
+  // ---- sound: the game's own sound files, played through Web Audio ----
+  audio: null,
+  sounds: {},  // name -> {bytes (a promise of them), buffer once decoded, playing}
+
+  sound_file(name) {
+    this.sounds[name] = {bytes: fetch(`sounds/${name}.wav`).then(r => r.ok ? r.arrayBuffer() : null).catch(() => null)};
+  },
+
+  // Browsers let a page make sound only after the player pressed a key or clicked.
+  wakeAudio() {
+    if (this.audio || !window.AudioContext) return;
+    this.audio = new AudioContext();
+    for (const s of Object.values(this.sounds))
+      s.bytes.then(b => b && this.audio.decodeAudioData(b)).then(buffer => { if (buffer) s.buffer = buffer; }).catch(() => {});
+  },
+
+  sound(name) {
+    const s = this.sounds[name];
+    if (!s || !s.buffer || !this.audio) return;
+    // A sound still playing starts over: the newest event wins.
+    if (s.playing) s.playing.stop();
+    const gain = this.audio.createGain();
+    gain.gain.value = 0.7;
+    s.playing = this.audio.createBufferSource();
+    s.playing.buffer = s.buffer;
+    s.playing.connect(gain).connect(this.audio.destination);
+    s.playing.start();
+    this.heard.push(name);
+    if (this.heard.length > 64) this.heard.shift();
+  },
+  heard: [],  // the last sounds played, for the tests
+
+  // ---- message boxes and the end ----
+  box(title, text) {
+    this.boxOpen = true;
+    const veil = document.getElementById('veil');
+    document.getElementById('box-title').textContent = title;
+    document.getElementById('box-text').textContent = text;
+    veil.style.display = 'flex';
+    document.getElementById('box-ok').focus();
+  },
+
+  closeBox() {
+    if (!this.boxOpen) return;
+    this.boxOpen = false;
+    document.getElementById('veil').style.display = 'none';
+    this.game('zorkin_box_closed');
+  },
+
+  ended() {
+    this.persist();
+    document.getElementById('ended').style.display = 'flex';
+  },
+
+  // ---- scale: the largest whole factor of device pixels that fits, centred ----
+  fit() {
+    if (!this.root) return;
+    const dpr = window.devicePixelRatio || 1;
+    const k = Math.max(1, Math.floor(Math.min(window.innerWidth * dpr / GAME_W, window.innerHeight * dpr / GAME_H)));
+    this.scale = k / dpr;
+    const st = this.root.style;
+    st.transform = `scale(${this.scale})`;
+    st.left = Math.max(0, Math.floor((window.innerWidth - GAME_W * this.scale) / 2)) + 'px';
+    st.top = Math.max(0, Math.floor((window.innerHeight - GAME_H * this.scale) / 2)) + 'px';
+  },
+
+  // ---- files: the editor's levels and the player's progress live in IndexedDB ----
+  persistTimer: 0,
+  persist() {
+    if (!this.mounted || this.storeFailed) return;
+    FS.syncfs(false, err => {
+      if (!err) return;
+      this.storeFailed = true;  // said once; the files stay in the page until it is closed
+      console.warn('zorkin: ukládání do prohlížeče selhalo', err);
+    });
+  },
+  persistSoon() {
+    clearTimeout(this.persistTimer);
+    this.persistTimer = setTimeout(() => this.persist(), 300);
+  },
+
+  runtime_ready() {
+    this.times.runtime = performance.now();
+    const params = new URLSearchParams(location.search);
+    if (params.has('replay')) return this.replay(params.get('replay'));
+    // The stored folders are read back before the game looks at them.
+    for (const dir of ['/zorkin', '/zorkin/data', '/persist']) {
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    }
+    FS.mount(IDBFS, {}, '/zorkin/data');
+    FS.mount(IDBFS, {}, '/persist');
+    FS.syncfs(true, err => {
+      if (err) {
+        console.warn('zorkin: soubory z prohlížeče nelze načíst', err);
+        this.storeFailed = true;
+      }
+      this.mounted = true;
+      this.start();
+    });
+  },
+
+  start() {
+    this.fit();
+    Module._zorkin_start();
+    this.fit();
+    this.times.started = performance.now();
+    setInterval(() => this.persist(), 2000);
+  },
+
+  // ---- the editor's level files: listed, downloaded and uploaded as they are ----
+  DATA: '/zorkin/data',
+  filesOpen: false,
+
+  levelFiles() {
+    return FS.readdir(this.DATA).filter(n => n.endsWith('.txt') && FS.isFile(FS.stat(`${this.DATA}/${n}`).mode)).sort();
+  },
+
+  showFiles(open) {
+    this.filesOpen = open;
+    document.getElementById('files').style.display = open ? 'block' : 'none';
+    if (!open) return;
+    const list = document.getElementById('files-list');
+    list.textContent = '';
+    const names = this.mounted ? this.levelFiles() : [];
+    document.getElementById('files-none').style.display = names.length ? 'none' : 'block';
+    document.getElementById('files-unkept').style.display = this.storeFailed ? 'block' : 'none';
+    for (const name of names) {
+      const row = document.createElement('li');
+      const a = document.createElement('a');
+      a.textContent = name;
+      a.href = '#';
+      a.title = 'Stáhnout';
+      a.addEventListener('click', e => { e.preventDefault(); this.download(name); });
+      row.appendChild(a);
+      list.appendChild(row);
+    }
+  },
+
+  download(name) {
+    const data = FS.readFile(`${this.DATA}/${name}`);
+    const url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  },
+
+  // A level file from the player's disk into the data folder, byte for byte;
+  // the editor's "Otevřít" lists it (and refuses it with its message if it is no level).
+  async upload(files) {
+    const note = document.getElementById('files-note');
+    const said = [];
+    for (const file of files) {
+      let name = file.name.endsWith('.txt') ? file.name : file.name + '.txt';
+      if (/[\/\\\x00-\x1f]/.test(name) || ['.txt', '..txt', '...txt'].includes(name) ||
+          new TextEncoder().encode(name).length > 251) {
+        said.push(`Soubor „${file.name}“ má nepovolené jméno.`);
+        continue;
+      }
+      const path = `${this.DATA}/${name}`;
+      if (FS.analyzePath(path).exists && !confirm(`Úroveň „${name}“ už tu je. Nahradit?`)) continue;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      FS.writeFile(path + '.tmp', bytes);
+      FS.rename(path + '.tmp', path);
+      said.push(`Nahráno: ${name}`);
+    }
+    note.textContent = said.join('\n');
+    this.persist();
+    this.showFiles(true);
+  },
+
+  // ?replay=N or ?replay=all: each stored solution replayed, one line per level.
+  replay(which) {
+    const out = document.getElementById('replay');
+    out.style.display = 'block';
+    const levels = which === 'all' ? [...Array(19).keys()] : [Number(which)];
+    const lines = [];
+    for (const n of levels) {
+      const line = UTF8ToString(Module._zorkin_replay(n));
+      console.log(line);
+      lines.push(line);
+    }
+    out.textContent = lines.join('\n') + '\ndone\n';
+  },
+};
+
+window.addEventListener('resize', () => ZorkinUI.fit());
+
+document.addEventListener('keydown', e => {
+  if (ZorkinUI.boxOpen) {
+    if (e.key === 'Enter' || e.key === 'Escape' || e.key === ' ') { e.preventDefault(); ZorkinUI.closeBox(); }
+    return;
+  }
+  if (ZorkinUI.filesOpen) {
+    if (e.key === 'Escape') ZorkinUI.showFiles(false);
+    return;
+  }
+  const a = document.activeElement;
+  const typing = a && a.tagName === 'INPUT';
+  const vk = virtualKey(e);
+  // Keys typed into a text box are the box's (Enter included).
+  if (vk >= 0 && !e.repeat && !typing) ZorkinUI.game('zorkin_key', vk, 1);
+  // Elsewhere the page does not scroll or go back with them.
+  if (!typing && ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Backspace', 'Enter'].includes(e.key)) e.preventDefault();
+});
+
+for (const gesture of ['keydown', 'mousedown']) document.addEventListener(gesture, () => ZorkinUI.wakeAudio(), true);
+
+document.addEventListener('keyup', e => {
+  if (ZorkinUI.boxOpen) return;
+  const vk = virtualKey(e);
+  // A release always reaches the game, so no key stays down.
+  if (vk >= 0) ZorkinUI.game('zorkin_key', vk, 0);
+});
+
+window.addEventListener('blur', () => ZorkinUI.game('zorkin_all_keys_up'));
+// A hidden page gets no animation frames: the game waits meanwhile instead of
+// catching up on every missed frame at once when it is shown again.
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) {
+    ZorkinUI.game('zorkin_all_keys_up');
+    ZorkinUI.game('zorkin_hold', 1);
+    ZorkinUI.persist();
+  } else {
+    ZorkinUI.game('zorkin_hold', 0);
+  }
+});
+window.addEventListener('pagehide', () => ZorkinUI.persist());
+// Unsaved work in the editor: the game asks "Uložit změny?", and the browser whether to leave.
+window.addEventListener('beforeunload', e => {
+  if (window.Module && Module._zorkin_leaving && !ZorkinUI.boxOpen && Module._zorkin_leaving()) {
+    e.preventDefault();
+    e.returnValue = '';
+  }
+});
+window.ZorkinUI = ZorkinUI;

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""The web build in a real browser (headless Chromium through chromedriver),
+checked against the desktop build.
+
+usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
+
+- play: the page loads with no console error, goes through the menus into
+  level 0 and walks; the play view on the page is then compared, pixel for
+  pixel, with the desktop's after the same frames (the level tool replays the
+  page's recording of the level and writes its view).
+- files: the progress and a level file uploaded to the page are kept across
+  visits (IndexedDB); the level downloads byte for byte and the editor opens
+  it; a missing one is said in a message box; leaving the page with a changed
+  map asks "Uložit změny?".
+- replay: every built-in level's stored solution replayed in the browser ends
+  as it does on the desktop (outcome, steps, frames and state hash).
+Prints the start-up times and the page's sizes; the last line counts passes and failures.
+"""
+import base64
+import gzip
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webdriver import Browser  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+S_BACK = 1  # the play view's surface
+
+
+def label(text):
+    return f"//div[contains(@class,'label') and normalize-space(.)='{text}']"
+
+
+def visible_label(text):
+    """A script: true once a label with this text is on top where it stands (nothing covers its middle)."""
+    return (f"return [...document.querySelectorAll('.label')].some(e => {{ if (e.textContent.trim() !== {text!r}) "
+            "return false; const r = e.getBoundingClientRect(); "
+            "return e.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)); })")
+
+
+def console_errors(browser):
+    return [m for level, m in browser.console() if level == 'SEVERE'] + browser.js('return window.zorkinErrors || []')
+
+
+def check_play(browser, url, desktop, out, failures):
+    browser.open(url + 'index.html')
+    times = browser.wait_for('return window.ZorkinUI && ZorkinUI.times.firstPaint && ZorkinUI.times', 60, 'the first frame')
+    print(f"start-up: runtime ready {times['runtime']:.0f} ms, first frame (the intro) {times['firstPaint']:.0f} ms "
+          "after the page began loading")
+    # Every picture, the editor's tiles too, comes with the page: the start says nothing in a box.
+    if browser.js('return ZorkinUI.boxOpen'):
+        failures.append('play: the start showed a message: ' +
+                        browser.js("return document.getElementById('box-text').textContent"))
+    # The intro's two pictures skipped one by one: the menu's first frame follows.
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'), ('pause', 100),
+                 ('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
+    browser.wait_for(visible_label('Start hry'), 30, 'the main menu')
+    menu_ms = browser.js('return performance.now()')
+    print(f'start-up: the main menu shown by {menu_ms:.0f} ms with the intro skipped at once')
+    browser.screenshot(os.path.join(out, 'menu.png'))
+    # The help's long text is set smaller until it fits its label, as on the desktop.
+    browser.click(label('Pomoc'))
+    browser.wait_for(visible_label('Klávesy'), 10, 'the help page')
+    cut = browser.js("return [...document.querySelectorAll('.label')].filter(e => e.offsetParent !== null && "
+                     "e.firstChild.offsetHeight > e.clientHeight + 1).map(e => e.textContent.slice(0, 40))")
+    browser.screenshot(os.path.join(out, 'help.png'))
+    if cut:
+        failures.append(f'play: labels whose text is cut on the help page: {cut}')
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
+    browser.wait_for(visible_label('Start hry'), 10, 'the main menu again')
+    browser.click(label('Start hry'))
+    browser.wait_for(visible_label('Nová hra'), 10, 'the "Start hry" panel')
+    browser.click(label('Nová hra'))
+    time.sleep(0.5)
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'))  # the story
+    browser.wait_for(f"return ZorkinUI.surfaces[{S_BACK}].box.style.display !== 'none'", 30, 'the play view')
+    time.sleep(0.5)
+    browser.keys(('down', 'Left'), ('pause', 700), ('up', 'Left'), ('pause', 300),
+                 ('down', 'Right'), ('pause', 300), ('up', 'Right'))
+    time.sleep(1.0)
+    heard = browser.js('return ZorkinUI.heard')
+    print(f'play: sounds heard while walking: {" ".join(heard)}')
+    if 'step' not in heard:
+        failures.append('play: walking made no step sound')
+    # The clock stops: the frame on the page is the one the recording ends with.
+    browser.js('Module._zorkin_hold(1)')
+    time.sleep(0.3)
+    recording = browser.js('return UTF8ToString(Module._zorkin_recording())')
+    rect = browser.js(f'const r = ZorkinUI.surfaces[{S_BACK}].canvas.getBoundingClientRect();'
+                      'return [r.left, r.top, r.width, r.height, window.devicePixelRatio]')
+    shot = os.path.join(out, 'level0.png')
+    browser.screenshot(shot)
+    errors = console_errors(browser)
+    if errors:
+        failures.append(f'play: the console reported errors: {errors}')
+    rec_path = os.path.join(out, 'level0.rec')
+    with open(rec_path, 'w') as f:
+        f.write(recording)
+    frames = sum(int(line.split()[0]) for line in recording.splitlines() if re.match(r'^\d+ ', line))
+    desk = os.path.join(out, 'level0_desktop.ppm')
+    r = subprocess.run([os.path.join(desktop, 'zorkin-level'), 'replay', '--demo', rec_path, '--view', desk],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        failures.append(f'play: the desktop replay of the page\'s recording failed: {r.stderr.strip()}')
+        return
+    left, top, width, height, dpr = rect
+    if (width, height, dpr) != (640, 416, 1):
+        failures.append(f'play: the play view is {width} x {height} at ratio {dpr}, not 640 x 416 at 1')
+        return
+    crop = f'640x416+{round(left)}+{round(top)}'
+    page_view = os.path.join(out, 'level0_page.png')
+    subprocess.run(['convert', shot, '-crop', crop, '+repage', page_view], check=True)
+    diff = subprocess.run(['compare', '-metric', 'AE', page_view, desk, os.path.join(out, 'level0_diff.png')],
+                          capture_output=True, text=True).stderr.strip()
+    moved = subprocess.run(['compare', '-metric', 'AE', os.path.join(out, 'menu.png'), shot, 'null:'],
+                           capture_output=True, text=True).stderr.strip()
+    print(f'play: {frames} frames walked in level 0; play view vs desktop: {diff} pixels differ')
+    if diff != '0':
+        failures.append(f'play: the play view differs from the desktop\'s in {diff} pixels (see {out})')
+    # A window twice as large: the page is enlarged by 2, every pixel a sharp 2 x 2 block.
+    browser.call('POST', '/window/rect', {'width': 1500, 'height': 1300})
+    browser.wait_for('return ZorkinUI.scale === 2', 10, 'the page enlarged by 2')
+    rect = browser.js(f'const r = ZorkinUI.surfaces[{S_BACK}].canvas.getBoundingClientRect();'
+                      'return [r.left, r.top, r.width, r.height]')
+    big = os.path.join(out, 'level0_x2.png')
+    browser.screenshot(big)
+    subprocess.run(['convert', big, '-crop', f'1280x832+{round(rect[0])}+{round(rect[1])}', '+repage', big], check=True)
+    subprocess.run(['convert', desk, '-sample', '200%', os.path.join(out, 'level0_desktop_x2.png')], check=True)
+    diff2 = subprocess.run(['compare', '-metric', 'AE', big, os.path.join(out, 'level0_desktop_x2.png'), 'null:'],
+                           capture_output=True, text=True).stderr.strip()
+    print(f'play: enlarged by 2 ({rect[2]:.0f} x {rect[3]:.0f}): {diff2} pixels differ from the desktop view doubled')
+    if diff2 != '0':
+        failures.append(f'play: the view enlarged by 2 differs from the desktop\'s doubled in {diff2} pixels')
+    browser.call('POST', '/window/rect', {'width': 800, 'height': 720})
+    if not frames or 'R' not in recording and 'L' not in recording:
+        failures.append('play: the recording holds no walking')
+    if moved == '0':
+        failures.append('play: the page did not change from the menu')
+
+
+def check_files(browser, url, desktop, out, failures):
+    """A level file uploaded is kept across visits, downloads byte for byte, and the editor opens it."""
+    level = os.path.join(out, 'moje.txt')
+    subprocess.run([os.path.join(desktop, 'zorkin-level'), 'export', '--builtin', '3', level], check=True)
+    with open(level, 'rb') as f:
+        want = base64.b64encode(f.read()).decode()
+    size = subprocess.run([os.path.join(desktop, 'zorkin-level'), 'unpack', '--builtin', '3'], capture_output=True,
+                          text=True).stdout
+    width, height = re.search(r'^size (\d+) (\d+)', size, re.M).groups()
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    # The play before (level 0 started) is in the player's progress on this visit.
+    progress = browser.js("try { return new TextDecoder().decode(FS.readFile('/persist/config/zorkin/progress.txt')); }"
+                          "catch (e) { return ''; }")
+    if 'reached 0' not in progress:
+        failures.append(f'files: the progress of the visit before is not kept ("{progress}")')
+    browser.click("//button[@id='files-button']")
+    browser.type("//input[@id='files-upload']", level)
+    browser.wait_for("return document.getElementById('files-note').textContent.includes('moje.txt')", 10, 'the upload')
+    browser.open(url + 'index.html')  # a second visit
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    kept = browser.js("try { return btoa(String.fromCharCode(...FS.readFile('/zorkin/data/moje.txt'))); }"
+                      "catch (e) { return 'none'; }")
+    if kept != want:
+        failures.append('files: the uploaded level is not kept as it was across a visit')
+    # The download hands the browser the file's bytes under its name.
+    browser.js("HTMLAnchorElement.prototype.click = function () {"
+               "  const name = this.download;"
+               "  fetch(this.href).then(r => r.arrayBuffer()).then(b => {"
+               "    window.zorkinDownload = [name, btoa(String.fromCharCode(...new Uint8Array(b)))]; }); };")
+    browser.click("//button[@id='files-button']")
+    browser.click("//ul[@id='files-list']/li/a[text()='moje.txt']")
+    got = browser.wait_for('return window.zorkinDownload', 10, 'the download')
+    if got != ['moje.txt', want]:
+        failures.append(f'files: the download is not the level file as uploaded ({got[0]})')
+    browser.click("//button[@id='files-close']")
+    # The editor opens it: no message, the size boxes show its size.
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'), ('pause', 200),
+                 ('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
+    browser.wait_for(visible_label('Start hry'), 30, 'the main menu')
+    browser.keys(('down', 'e'), ('pause', 50), ('up', 'e'))
+    browser.wait_for("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Otevřít' && "
+                     "b.offsetParent !== null)", 20, 'the editor')
+    browser.click("(//button[text()='Otevřít'])[1]")
+    time.sleep(0.3)
+    # The open dialog's name box holds the name of the test run's map.
+    browser.wait_for("const e = [...document.querySelectorAll('input.textbox')].find(e => e.offsetParent !== null "
+                     "&& e.value === 'tmp_map'); if (e) e.id = 'open-name'; return !!e", 10, 'the open dialog')
+    browser.type("//input[@id='open-name']", 'moje\ue007', clear=True)
+    time.sleep(0.5)
+    boxes = browser.js("return [...document.querySelectorAll('input.textbox')].filter(e => e.offsetParent !== null)"
+                       ".map(e => e.value)")
+    message = browser.js("return ZorkinUI.boxOpen && document.getElementById('box-text').textContent")
+    browser.screenshot(os.path.join(out, 'editor_opened.png'))
+    print(f'files: uploaded, kept, downloaded; the editor opened it with size boxes {boxes}')
+    if message:
+        failures.append(f'files: opening the uploaded level said "{message}"')
+    if boxes[:2] != [width, height]:
+        failures.append(f'files: the editor shows size {boxes[:2]}, the level is {width} x {height}')
+    # A name with no level behind it: the game's message in a box on the page, closed with Enter.
+    browser.click("(//button[text()='Otevřít'])[1]")
+    browser.wait_for("const e = [...document.querySelectorAll('input.textbox')].find(e => e.offsetParent !== null "
+                     "&& e.value === 'moje'); if (e) e.id = 'open-name-2'; return !!e", 10, 'the open dialog again')
+    browser.type("//input[@id='open-name-2']", 'nic\ue007', clear=True)
+    message = browser.wait_for("return ZorkinUI.boxOpen && getComputedStyle(document.getElementById('veil')).display !== 'none' "
+                               "&& document.getElementById('box-text').textContent", 10, 'the message box')
+    browser.screenshot(os.path.join(out, 'message_box.png'))
+    browser.keys(('down', 'Enter'), ('pause', 50), ('up', 'Enter'))
+    closed = browser.wait_for('return !ZorkinUI.boxOpen', 10, 'the message box to close')
+    print(f'files: a missing level says "{message}" in a box; Enter closes it')
+    if 'neexistuje' not in message or not closed:
+        failures.append(f'files: opening a missing level said "{message}"')
+    # A wall placed, then the page left: it stays, and the game asks about the change.
+    browser.js("[...document.querySelectorAll('button')].find(b => b.textContent === 'Zrušit' && "
+               "b.offsetParent !== null).click(); document.querySelectorAll('button.tool')[2].click();")
+    x, y = browser.js("const r = document.getElementById('game').getBoundingClientRect(); return [r.left, r.top]")
+    browser.call('POST', '/actions', {'actions': [{'type': 'pointer', 'id': 'mouse', 'actions': [
+        {'type': 'pointerMove', 'x': round(x) + 150, 'y': round(y) + 150},
+        {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]}]})
+    time.sleep(0.3)
+    stays = browser.js('return Module._zorkin_leaving()')
+    time.sleep(0.3)
+    asked = browser.js(visible_label('Uložit změny?'))
+    print(f'files: leaving the page with a changed map: stays {stays}, asks "Uložit změny?" {asked}')
+    if stays != 1 or not asked:
+        failures.append('files: leaving the page with unsaved changes does not ask "Uložit změny?"')
+    browser.js("[...document.querySelectorAll('button')].find(b => b.textContent === 'Neukládat').click()")
+
+
+def desktop_replay(desktop, n):
+    with open(os.path.join(ROOT, 'assets', 'levels', f'level{n:02d}.moves')) as f:
+        moves = f.read()
+    r = subprocess.run([os.path.join(desktop, 'zorkin-level'), 'replay', '--builtin', str(n), moves],
+                       capture_output=True, text=True)
+    v = dict(line.split(' ', 1) for line in r.stdout.splitlines() if ' ' in line)
+    return f"level {n} outcome {v.get('outcome')} steps {v.get('steps')} frames {v.get('frames')} state {v.get('state')}"
+
+
+def check_replays(browser, url, desktop, failures):
+    browser.open(url + 'index.html?replay=all')
+    text = browser.wait_for("const t = document.getElementById('replay').textContent;"
+                            "return t.includes('done') && t", 300, 'the replays')
+    page = [line for line in text.splitlines() if line.startswith('level ')]
+    errors = console_errors(browser)
+    if errors:
+        failures.append(f'replay: the console reported errors: {errors}')
+    for n in range(19):
+        want = desktop_replay(desktop, n)
+        got = page[n] if n < len(page) else '(none)'
+        print(f'replay: {got}')
+        if got != want:
+            failures.append(f'replay: level {n}: the page says "{got}", the desktop "{want}"')
+
+
+def sizes(web):
+    total_raw = total_gz = 0
+    parts = []
+    sounds = sorted(os.path.join('sounds', n) for n in os.listdir(os.path.join(web, 'sounds')))
+    for name in ['index.html', 'zorkin_ui.js', 'zorkin.css', 'zorkin.js', 'zorkin.wasm'] + sounds:
+        with open(os.path.join(web, name), 'rb') as f:
+            data = f.read()
+        gz = len(gzip.compress(data, 9))
+        total_raw += len(data)
+        total_gz += gz
+        if not name.startswith('sounds'):
+            parts.append(f'{name} {len(data) / 1e6:.2f} MB ({gz / 1e6:.2f} gzip)')
+    print('sizes: ' + ', '.join(parts) + f', {len(sounds)} sounds; all {total_raw / 1e6:.2f} MB, '
+          f'{total_gz / 1e6:.2f} MB gzip')
+
+
+def main():
+    web, desktop, out = sys.argv[1:4]
+    os.makedirs(out, exist_ok=True)
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'platform', 'web', 'serve.py'), web, '0'],
+                              stdout=subprocess.PIPE, text=True)
+    url = server.stdout.readline().split()[1]
+    failures = []
+    browser = Browser()
+    try:
+        for name, check in (('play', lambda: check_play(browser, url, desktop, out, failures)),
+                            ('files', lambda: check_files(browser, url, desktop, out, failures)),
+                            ('replay', lambda: check_replays(browser, url, desktop, failures))):
+            try:
+                check()
+            except Exception as e:  # a check that cannot go on fails; the next still runs
+                failures.append(f'{name}: {e}')
+                browser.screenshot(os.path.join(out, f'{name}_failed.png'))
+        sizes(web)
+    finally:
+        browser.close()
+        server.terminate()
+    for f in failures:
+        print('FAIL: ' + f)
+    failed = len({f.split(':')[0] for f in failures})
+    print(f'{3 - failed} passed, {failed} failed')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
