@@ -273,7 +273,8 @@ def sizes(web):
 
 
 def main():
-    web, desktop, out = sys.argv[1:4]
+    # The browser is handed files to upload by absolute path only.
+    web, desktop, out = (os.path.abspath(a) for a in sys.argv[1:4])
     os.makedirs(out, exist_ok=True)
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'platform', 'web', 'serve.py'), web, '0'],
                               stdout=subprocess.PIPE, text=True)
