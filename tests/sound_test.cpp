@@ -17,8 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sounds of a stored solution, in order, without the walking ones.
-std::vector<std::string> events_of_solution(int level, std::vector<long>* frames = nullptr, long* last = nullptr) {
+// The sounds of a stored solution, in order, without the walking ones (with
+// `pushes`, a push that starts a run of them is kept).
+std::vector<std::string> events_of_solution(int level, std::vector<long>* frames = nullptr, long* last = nullptr,
+                                            bool pushes = false) {
     std::vector<Move> moves;
     std::string error;
     EXPECT_TRUE(parse_moves(builtin_solution(level), moves, error)) << error;
@@ -26,7 +28,8 @@ std::vector<std::string> events_of_solution(int level, std::vector<long>* frames
     EXPECT_TRUE(replay_level(nullptr, level, moves, 0, r, error)) << error;
     std::vector<std::string> out;
     for (const auto& [id, frame] : r.sounds) {
-        if (id == SND_STEP || id == SND_PUSH || id == SND_LAND) continue;
+        if (id == SND_STEP || id == SND_LAND) continue;
+        if (id == SND_PUSH && (!pushes || (!out.empty() && out.back() == "push"))) continue;
         out.push_back(sound_name(id));
         if (frames) frames->push_back(frame);
     }
@@ -50,15 +53,21 @@ int count(const std::vector<uint8_t>& sounds, int id) {
 
 }  // namespace
 
-// Each cause sounds once, in the frame it happens: the bomb's fuse, its blast,
-// the beam meeting the stone that then stands in it, the win at the end.
+// Each cause sounds once, in the frame it happens. Level 3: the mirrors
+// pushed about, the fence's beam turned down onto the stone in the doorway,
+// the mirror pushed one square on so that the beam lights the bomb beside it,
+// the blast, the win.
 TEST(Sounds, StoredSolutionsSoundEachCauseOnce) {
     std::vector<long> frames;
     long last = 0;
-    EXPECT_EQ(events_of_solution(5, &frames, &last), (std::vector<std::string>{"fuse", "blast", "beam_hit", "win"}));
-    ASSERT_EQ(frames.size(), 4u);
-    EXPECT_LT(frames[0], frames[1]);
-    EXPECT_EQ(frames[3], last) << "the win sounds in the frame that ends the level";
+    EXPECT_EQ(events_of_solution(3, &frames, &last, true),
+              (std::vector<std::string>{"push", "beam_hit", "push", "fuse", "blast", "win"}));
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_LT(frames[3], frames[4]) << "the fuse burns before the blast";
+    EXPECT_EQ(frames[5], last) << "the win sounds in the frame that ends the level";
+    // Level 5: the bomb in the doorway lit, its blast, then the stone that
+    // cuts the beam short.
+    EXPECT_EQ(events_of_solution(5), (std::vector<std::string>{"fuse", "blast", "beam_hit", "win"}));
     // A chain of six bombs: one fuse lit by the beam, six blasts (those lit by
     // a blast have no fuse sound of their own).
     EXPECT_EQ(events_of_solution(6),
