@@ -19,6 +19,7 @@
 #include "app/recording.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "level/level_files.h"
 #include "tools/replay.h"
 
 namespace {
@@ -368,6 +369,9 @@ EMSCRIPTEN_KEEPALIVE void zorkin_hold(int on) {
     if (web.held && !on) skip_to(form, now_ms());
     web.held = on != 0;
 }
+
+// The page's uploads keep to the editor's rule for level names.
+EMSCRIPTEN_KEEPALIVE int zorkin_level_name_ok(const char* stem) { return check_level_name(stem) == LEVEL_OK ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int zorkin_frames() { return static_cast<int>(form.frame_count); }
 

@@ -510,15 +510,26 @@ const ZorkinUI = {
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   },
 
+  // The game's own rule for a level's name (the part before .txt): a name
+  // reaches only a file directly inside the data folder.
+  nameAllowed(stem) {
+    const n = lengthBytesUTF8(stem) + 1;
+    const p = Module._malloc(n);
+    stringToUTF8(stem, p, n);
+    const ok = Module._zorkin_level_name_ok(p);
+    Module._free(p);
+    return ok === 1;
+  },
+
   // A level file from the player's disk into the data folder, byte for byte;
   // the editor's "Otevřít" lists it (and refuses it with its message if it is no level).
   async upload(files) {
     const note = document.getElementById('files-note');
     const said = [];
     for (const file of files) {
-      let name = file.name.endsWith('.txt') ? file.name : file.name + '.txt';
-      if (/[\/\\\x00-\x1f]/.test(name) || ['.txt', '..txt', '...txt'].includes(name) ||
-          new TextEncoder().encode(name).length > 251) {
+      const stem = file.name.endsWith('.txt') ? file.name.slice(0, -4) : file.name;
+      const name = stem + '.txt';
+      if (!this.nameAllowed(stem)) {
         said.push(`Soubor „${file.name}“ má nepovolené jméno.`);
         continue;
       }

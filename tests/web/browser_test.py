@@ -161,6 +161,15 @@ def check_files(browser, url, desktop, out, failures):
     browser.click("//button[@id='files-button']")
     browser.type("//input[@id='files-upload']", level)
     browser.wait_for("return document.getElementById('files-note').textContent.includes('moje.txt')", 10, 'the upload')
+    # A name the editor could not save under (too long for its temporary file) is refused, and no file is made.
+    long_name = 'x' * 248 + '.txt'
+    with open(os.path.join(out, long_name), 'wb') as f:
+        f.write(b'\0')
+    browser.type("//input[@id='files-upload']", os.path.join(out, long_name))
+    browser.wait_for("return document.getElementById('files-note').textContent.includes('nepovolené jméno')", 10,
+                     'the refused upload')
+    if browser.js(f"return FS.analyzePath('/zorkin/data/{long_name}').exists"):
+        failures.append('files: an upload under a name the editor refuses was written')
     browser.open(url + 'index.html')  # a second visit
     browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
     kept = browser.js("try { return btoa(String.fromCharCode(...FS.readFile('/zorkin/data/moje.txt'))); }"
