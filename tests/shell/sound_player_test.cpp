@@ -45,7 +45,8 @@ int16_t sample(const SoundSamples& s, size_t i) {
 
 TEST(SoundPlayer, ReadsOnlyOurOwnWavFormat) {
     const std::vector<int16_t> pcm = {1, -2, 300, -32768, 32767};
-    const SoundSamples ok = read(wav(1, 1, SOUND_RATE, 16, pcm));
+    const std::string file = wav(1, 1, SOUND_RATE, 16, pcm);  // the samples are read where they lie in it
+    const SoundSamples ok = read(file);
     ASSERT_EQ(ok.count, pcm.size());
     for (size_t i = 0; i < pcm.size(); ++i) EXPECT_EQ(sample(ok, i), pcm[i]);
     EXPECT_EQ(read(wav(1, 1, SOUND_RATE, 16, pcm, true)).count, pcm.size()) << "a chunk before the samples is skipped";
