@@ -28,9 +28,11 @@ xvfb_start() {
     local out=$1 size=$2
     shift 2
     # The game keeps the player's progress in the user's folders: a test's
-    # play goes to folders of its own, never to the home of whoever runs it.
+    # play goes to folders of its own, never to the home of whoever runs it,
+    # and starts from none: a run before must not leave progress behind.
     export XDG_CONFIG_HOME=$out/xdg-config
     export XDG_DATA_HOME=$out/xdg-data
+    rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
     rm -f "$out/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$out/display" >/dev/null 2>&1 &
     xvfb=$!
