@@ -48,7 +48,9 @@ const SoundSamples& sound_of(Sounds& s, int id) {
 void say_silent(Sounds& s, const char* why) {
     std::fprintf(stderr, "zorkin: %s, the game is silent\n", why);
     s.silent = true;
-    s.sink.reset();
+    // Deleted by the event loop: a sink's destructor runs pending events,
+    // which must not happen inside the handler that found the failure.
+    if (s.sink) s.sink.release()->deleteLater();
 }
 
 }  // namespace
