@@ -34,14 +34,10 @@ uint16_t le16(const char* p) {
 const SoundSamples& sound_of(Sounds& s, int id) {
     if (s.looked[id]) return s.mixer.bank[id];
     s.looked[id] = true;
+    // The build stores them uncompressed (a test holds it to that): read in place.
     const QResource file(QString(":/sounds/%1.wav").arg(sound_name(id)));
-    if (!file.isValid()) return s.mixer.bank[id];
-    if (file.compressionAlgorithm() == QResource::NoCompression) {
+    if (file.isValid() && file.compressionAlgorithm() == QResource::NoCompression)
         s.mixer.bank[id] = samples_of_wav(reinterpret_cast<const char*>(file.data()), size_t(file.size()));
-    } else {
-        s.unpacked[id] = file.uncompressedData();
-        s.mixer.bank[id] = samples_of_wav(s.unpacked[id].constData(), size_t(s.unpacked[id].size()));
-    }
     return s.mixer.bank[id];
 }
 

@@ -49,7 +49,6 @@ struct Mixer : QIODevice {
 struct Sounds {
     Mixer mixer;
     bool looked[SOUND_COUNT] = {};     // the sound was looked up in the resources
-    QByteArray unpacked[SOUND_COUNT];  // a sound the resources hold compressed
     std::unique_ptr<QAudioSink> sink;
     bool tried = false;  // the device was looked for
     bool silent = false;
