@@ -78,6 +78,9 @@ sleep 8  # the intro: two pictures of 3 s each
 shot "$wid2" menu2
 shot "$wid1" menu1
 check "the window shows the program's icon" 'icon_matches "$wid2" "$(dirname "$game")/art/icons/hicolor/16x16/apps/zorkin.png"'
+# Reading the icon must not pull in Qt's picture plugins (and libjpeg): they
+# stayed in memory for the whole run.
+check "no picture plugin is loaded for the icon" '! grep -q "/imageformats/" "/proc/$big/maps"'
 check "window at 2x is 1280x960 ($(size_of menu2))" '[ "$(size_of menu2)" = 1280x960 ]'
 check "window at 1x is 640x480 ($(size_of menu1))" '[ "$(size_of menu1)" = 640x480 ]'
 convert "$out/menu1.png" -sample 200% "$out/menu1_doubled.png"

@@ -1,6 +1,8 @@
 // Zorkin: the window and its event loop around the game.
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
@@ -24,10 +26,18 @@ int window_scale() {
     return ok && n >= 1 && n <= 8 ? n : 1;
 }
 
+// The window's own icon, in the sizes a title bar and a task switcher ask
+// for; the launcher takes the bigger ones from the installed icon theme. The
+// reader is told the format, so Qt does not load every picture plugin (and
+// libjpeg) to guess it, and nothing keeps the 256-pixel picture in memory.
 QIcon program_icon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/icons/%1x%1/apps/zorkin.png").arg(size), QSize(size, size));
+    for (int size : {16, 24, 32, 48, 64}) {
+        QImageReader reader(QString(":/icons/%1x%1/apps/zorkin.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
