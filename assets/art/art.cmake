@@ -12,6 +12,9 @@ set(ZORKIN_ICONS)
 foreach(size ${ZORKIN_ICON_SIZES})
   list(APPEND ZORKIN_ICONS ${CMAKE_BINARY_DIR}/art/icons/hicolor/${size}x${size}/apps/zorkin.png)
 endforeach()
+# The window takes the small ones only; the launcher finds the big ones installed.
+set(ZORKIN_WINDOW_ICONS ${ZORKIN_ICONS})
+list(FILTER ZORKIN_WINDOW_ICONS EXCLUDE REGEX "/(128|256)x")
 add_custom_command(
   OUTPUT ${PICTURES_PAK} ${ZORKIN_ICONS}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:zorkin-art> ${CMAKE_BINARY_DIR}/art

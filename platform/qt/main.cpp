@@ -1,5 +1,6 @@
 // Zorkin: the window and its event loop around the game.
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -26,14 +27,15 @@ int window_scale() {
     return ok && n >= 1 && n <= 8 ? n : 1;
 }
 
-// The window's own icon, in the sizes a title bar and a task switcher ask
-// for; the launcher takes the bigger ones from the installed icon theme. The
-// reader is told the format, so Qt does not load every picture plugin (and
-// libjpeg) to guess it, and nothing keeps the 256-pixel picture in memory.
+// The window's own icon, in every size built into the program (the small
+// ones a title bar and a task switcher ask for; the launcher takes the big
+// ones from the installed icon theme). The reader is told the format, so Qt
+// does not load every picture plugin (and libjpeg) to guess it.
 QIcon program_icon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QImageReader reader(QString(":/icons/%1x%1/apps/zorkin.png").arg(size), "png");
+    QDirIterator files(":/icons", QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QImageReader reader(files.next(), "png");
         reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
         if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
