@@ -94,7 +94,7 @@ void play_frames(benchmark::State& state, Sim& sim, bool fading) {
 // The built-in level whose full play frame costs the most, chosen once by
 // timing every level (BM_PlayFrame_Level below) and named here, so that
 // every run times the same level.
-constexpr int HEAVIEST_LEVEL = 4;
+constexpr int HEAVIEST_LEVEL = 12;
 
 // A built-in level in play, right after it was loaded.
 std::unique_ptr<Sim> level_sim(int level) {

@@ -226,6 +226,10 @@ static void draw_field(const Canvas& f) {
         ~Unclip() { clear_clip(s); }
     } unclip{back};
 
+    // A wall drawn later covers whatever lies under its opaque top rows: its
+    // own floor square, and the lower part of what stands just behind it.
+    const int32_t wall_cover = opaque_top_rows(view.ink[0], f.surf[S_GFX_WALL], f.surf[S_MASK_WALL], 0);
+
     // The floor tiles lie edge to edge and every one writes its whole square:
     // only the margins round them and the squares of walls are cleared.
     const int64_t floor_top = 52 * r0 + int64_t(g.cam_py) + 28, floor_bottom = 52 * (r1 + 1) + int64_t(g.cam_py) + 28;
@@ -237,11 +241,11 @@ static void draw_field(const Canvas& f) {
     for (int64_t r = r0; r <= r1; ++r)
         for (int64_t c = c0; c <= c1; ++c) {
             const Cell& cell = at(r, c);
-            if (cell.kind == KIND_WALL)
-                clear_part(back, 64 * c + int64_t(g.cam_px), 52 * r + int64_t(g.cam_py) + 28, 64, 52);
-            else
+            if (cell.kind != KIND_WALL)
                 blit_copy(back, f.surf[S_GFX_BACK], X(c), px32(int64_t(Y(r)) + 28), 64, 52, 64 * cell.goal,
                           52 * g.lev_group);
+            else if (wall_cover < 28 + 52)
+                clear_part(back, 64 * c + int64_t(g.cam_px), 52 * r + int64_t(g.cam_py) + 28, 64, 52);
         }
 
     // Drawing the hero group once, after the last object of the last row not
@@ -251,7 +255,10 @@ static void draw_field(const Canvas& f) {
         for (int64_t c = c0; c <= c1; ++c) {
             const Cell& cell = at(r, c);
             const int32_t x = X(c), y = Y(r);
-            draw_sprite(f, cell_sprite(cell), x, y);
+            Sprite sprite = cell_sprite(cell);
+            if (r < r1 && sprite.h > 52 && sprite.h - 52 <= wall_cover && at(r + 1, c).kind == KIND_WALL)
+                sprite.h = 52;  // the wall in front, drawn later, hides the rest
+            draw_sprite(f, sprite, x, y);
             if (r == hero_row && c == c1) draw_hero_group(f);
             if (cell.beam > 0) {
                 const int32_t sx = 64 * cell.beam - 64;

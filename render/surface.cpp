@@ -455,9 +455,7 @@ void build_ink(Ink& ink, const Surface& sprite, const Surface& mask) {
         return mask.one_byte ? grey_pixel(mask.grey[i]) : mask.pixels[i];
     };
     ink.frames = usable ? sprite.width / FRAME_W : 0;
-    ink.lo.assign(size_t(ink.frames) * ink.height, 0);
-    ink.hi.assign(size_t(ink.frames) * ink.height, 0);
-    ink.solid.assign(size_t(ink.frames) * ink.height, false);
+    ink.rows.assign(size_t(ink.frames) * ink.height, Ink::Row{});
     for (int32_t y = 0; y < ink.height && usable; ++y)
         for (int32_t k = 0; k < ink.frames; ++k) {
             const uint32_t* s = sprite.row(y) + k * FRAME_W;
@@ -470,9 +468,7 @@ void build_ink(Ink& ink, const Surface& sprite, const Surface& mask) {
             bool solid = true;
             for (int32_t c = lo; c < hi && solid; ++c) solid = m[c] == 0xFF000000u && s[c] >= 0xFF000000u;
             const size_t at = size_t(y) * ink.frames + k;
-            ink.lo[at] = static_cast<uint8_t>(lo);
-            ink.hi[at] = static_cast<uint8_t>(hi);
-            ink.solid[at] = solid;
+            ink.rows[at] = {static_cast<uint8_t>(lo), static_cast<uint8_t>(hi), solid};
         }
 }
 
@@ -496,6 +492,17 @@ void blit_masked_ink(Surface& dst, const Surface& sprite, const Surface& mask, I
     else inked(dst, sprite, ink, x, y, w, h, sx, sy, MaskedOp{mask.pixels.data(), sprite.pixels.data()});
 }
 
+int32_t opaque_top_rows(Ink& ink, const Surface& sprite, const Surface& mask, int32_t frame) {
+    if (!ink_current(ink, sprite, mask)) build_ink(ink, sprite, mask);
+    if (frame < 0 || frame >= ink.frames) return 0;
+    int32_t y = 0;
+    for (; y < ink.height; ++y) {
+        const Ink::Row& row = ink.rows[size_t(y) * ink.frames + frame];
+        if (row.lo != 0 || row.hi != FRAME_W || !row.solid) break;
+    }
+    return y;
+}
+
 namespace {
 
 template <typename Op>
@@ -505,16 +512,17 @@ void inked(Surface& dst, const Surface& sprite, const Ink& ink, int32_t x, int32
     if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
     ++dst.writes;
     const int32_t k = sx / FRAME_W;
+    const Ink::Row* rows = ink.rows.data() + k;
     for (int64_t dy = c.y0; dy < c.y1; ++dy) {
         const int64_t row = dy - y + sy;
-        const size_t at = size_t(row) * ink.frames + k;
+        const Ink::Row& r = rows[size_t(row) * ink.frames];
         // The row's ink in destination columns, inside the clip.
-        const int64_t x0 = std::max<int64_t>(c.x0, int64_t(x) + std::min<int32_t>(ink.lo[at], w));
-        const int64_t x1 = std::min<int64_t>(c.x1, int64_t(x) + std::min<int32_t>(ink.hi[at], w));
+        const int64_t x0 = std::max<int64_t>(c.x0, int64_t(x) + std::min<int32_t>(r.lo, w));
+        const int64_t x1 = std::min<int64_t>(c.x1, int64_t(x) + std::min<int32_t>(r.hi, w));
         if (x0 >= x1) continue;
         uint32_t* d = dst.row(static_cast<int32_t>(dy));
         const size_t from = size_t(row) * sprite.width + size_t(sx + (x0 - x));
-        if (ink.solid[at])
+        if (r.solid)
             std::memcpy(d + x0, sprite.pixels.data() + from, size_t(x1 - x0) * sizeof(uint32_t));
         else
             op.span(d + x0, d + x1, from);

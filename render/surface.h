@@ -124,12 +124,20 @@ struct Ink {
     uint32_t sprite_writes = 0, mask_writes = 0;
     const Surface *sprite = nullptr, *mask = nullptr;
     int32_t width = 0, height = 0, frames = 0;  // frames 0: the sheet does not divide into frames
-    std::vector<uint8_t> lo, hi;                 // [y * frames + frame]
-    std::vector<bool> solid;
+    // Of each row of each frame, [y * frames + frame]: the columns lo..hi
+    // that can change what lies beneath, and whether all of them are opaque.
+    struct Row {
+        uint8_t lo = 0, hi = 0;
+        bool solid = false;
+    };
+    std::vector<Row> rows;
 };
 // blit_masked, skipping the parts of rows that would stay as they are. Every
 // pixel the surface routines write is opaque, so those parts are exact no-ops.
 void blit_masked_ink(Surface& dst, const Surface& sprite, const Surface& mask, Ink& ink, int32_t x, int32_t y,
                      int32_t w, int32_t h, int32_t sx, int32_t sy);
+// How many rows from the top of one frame of a sheet cover the frame's whole
+// width: nothing drawn before shows through them.
+int32_t opaque_top_rows(Ink& ink, const Surface& sprite, const Surface& mask, int32_t frame);
 void build_key_mask(Surface& source, Surface& mask, uint32_t key_colour, int16_t blacken);
 void blend_constant(Surface& dst, const Surface& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t opacity);

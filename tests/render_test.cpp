@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <stdexcept>
 
@@ -331,10 +332,11 @@ TEST(PlayField, HeroStandsBetweenTheBeamsOfHisRow) {
 // view drawn over any old picture is the one drawn over a black one, whole
 // and after the hero moved.
 TEST(PlayField, EveryPixelDrawnOverAnyOldPicture) {
-    for (auto [cam_px, cam_py] : {std::pair{-64, -52}, {-37, -11}, {21, 40}}) {
+    // A wall opaque only at the top, and one opaque all over, which hides its floor square.
+    for (auto [cam_px, cam_py, wall_rows] : {std::tuple{-64, -52, 28}, {-37, -11, 28}, {21, 40, 28}, {-37, -11, 90}}) {
         Field t;
         paint(t.f, S_GFX_WALL, S_MASK_WALL, [](int32_t, int32_t) { return sprite_colour(S_GFX_WALL, 0); },
-              [](int32_t, int32_t y) { return y < 28; });
+              [rows = wall_rows](int32_t, int32_t y) { return y < rows; });
         for (int r = 1; r <= 3; ++r) t.cell(r, 4).kind = KIND_WALL;
         t.cell(5, 2).kind = t.cell(5, 3).kind = KIND_WALL;
         t.g.cam_px = cam_px;
@@ -354,7 +356,30 @@ TEST(PlayField, EveryPixelDrawnOverAnyOldPicture) {
             for (int32_t y = 0; y < 416; ++y)
                 for (int32_t x = 0; x < 640; ++x)
                     ASSERT_EQ(t.px(x, y), fresh.px(x, y)) << "camera " << cam_px << "," << cam_py << " step " << step
-                                                          << " at " << x << "," << y;
+                                                          << " wall rows " << wall_rows << " at " << x << "," << y;
+        }
+    }
+}
+
+// What stands just behind a wall shows down to where the wall's opaque rows
+// begin to cover it, whatever the wall's picture.
+TEST(PlayField, AWallInFrontHidesOnlyWhatItCovers) {
+    for (int wall_rows : {90, 40, 20}) {
+        Field t;
+        paint(t.f, S_GFX_WALL, S_MASK_WALL, [](int32_t, int32_t) { return sprite_colour(S_GFX_WALL, 0); },
+              [wall_rows](int32_t, int32_t y) { return y < wall_rows; });
+        t.cell(2, 3).kind = KIND_STONE;  // drawn at (128, 52), 85 rows
+        t.cell(2, 3).dir = 1;
+        t.cell(3, 3).kind = KIND_WALL;  // at (128, 104)
+        t.cell(2, 5).kind = KIND_WALL;  // a wall behind a wall, at (256, 52)
+        t.cell(3, 5).kind = KIND_WALL;
+        t.draw();
+        for (int32_t y = 104; y < 137; ++y) {
+            const bool covered = y < 104 + wall_rows;
+            ASSERT_EQ(t.px(150, y), covered ? sprite_colour(S_GFX_WALL, 0) : STONE) << wall_rows << " rows, y " << y;
+            // Beside it, behind the other wall, only cleared squares (under walls) lie beneath.
+            ASSERT_EQ(t.px(280, y), covered || y < 52 + wall_rows ? sprite_colour(S_GFX_WALL, 0) : COLOUR_BLACK)
+                << wall_rows << " rows, y " << y;
         }
     }
 }
