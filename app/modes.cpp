@@ -56,7 +56,7 @@ bool window_covered(const Form1& f) {
 
 void fit_window_image(Form1& f) {
     Surface& form = f.surf[S_FORM];
-    const bool covered = f.g.game_mode != MODE_MENU && window_covered(f);
+    const bool covered = window_covered(f);
     if (covered && !f.window_image_released) {
         f.window_logo_released = menu_logo_current(f.surf);
         resize(form, 0, 0);
@@ -78,7 +78,7 @@ void run_frame(Form1& f) {
     f.g.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.g.frame_gap);
     quick_keys_frame(f);
     draw_close_button(f);
-    if (f.g.game_mode == MODE_MENU) draw_menu_logo(f.surf);
+    if (f.g.game_mode == MODE_MENU && !f.window_image_released) draw_menu_logo(f.surf);
     if (f.g.game_mode == MODE_PLAY) play_frame(f);
     if (f.g.game_mode == MODE_EDITOR) editor_frame(f);
     f.g.frames = f.g.frames + 1;

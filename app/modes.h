@@ -21,9 +21,10 @@ void show_rule_events(Form1& f, const RuleEvents& ev);
 // outcome screen and its fade, or the victory slideshow.
 void finish_level(Form1& f);
 
-// Out of the menus, while surfaces laid on the window cover it whole (play
-// with its bars, the editor), its own image of 1.2 MB is let go; as soon as
-// any of it shows again it is unpacked anew, with the menu logo if it had it.
+// While surfaces laid on the window cover it whole (play with its bars, the
+// editor, the loading screen and the slideshows), its own image of 1.2 MB is
+// let go; as soon as any of it shows again it is unpacked anew, with the menu
+// logo if it had it.
 // Run after every handler and frame.
 void fit_window_image(Form1& f);
 

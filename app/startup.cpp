@@ -101,8 +101,12 @@ void create_surfaces(Form1& f) {
         }
         if (f.surf[st.id].name.empty()) surface(f, st.id, st.name, OFF, 0, 0, st.width, st.height, COLOUR_BLACK, false);
         Picture p;
-        if (stored_picture(st.name, p)) give_picture(f.surf[st.id], std::move(p));
+        if (st.id != S_FORM && stored_picture(st.name, p)) give_picture(f.surf[st.id], std::move(p));
     }
+    // The loading screen covers the window whole: its own picture is unpacked
+    // when the screen closes (fit_window_image).
+    resize(f.surf[S_FORM], 0, 0);
+    f.window_image_released = true;
     // The editor's tiles come from files (load_editor_tiles); their masks are built.
 #define ZORKIN_TILE(id, file, w, h) surface(f, id, file, OFF, 0, 0, w, h, COLOUR_BLACK, false);
     ZORKIN_EDITOR_TILES(ZORKIN_TILE)

@@ -67,7 +67,8 @@ TEST(FrameLoop, MenuModeRunsSixtyFourFramesASecondAndShowsTheRate) {
     EXPECT_GE(sim.g.fps, 63);
     EXPECT_LE(sim.g.fps, 65);
     EXPECT_EQ(sim.f.ctl[C_FPS].text, std::to_string(sim.g.fps));
-    // The menu logo is drawn into the window's image every frame.
+    // Once the intro leaves the window uncovered, the menu logo is drawn into its image.
+    sim.run_to(6100);
     const Surface& form = sim.f.surf[S_FORM];
     const Surface& logo = sim.f.surf[S_PVORN];
     for (int y : {0, 20, 41})

@@ -460,6 +460,9 @@ TEST(MenuLogo, CopiedIntoTheWindowAndPresented) {
     for (int32_t y = 0; y < 42; ++y)
         for (int32_t x = 0; x < 120; ++x) write_pixel(logo, x, y, 0x00010000u * y + x + 1);
     Surface& form = sim.f.surf[S_FORM];
+    resize(form, 640, 480);  // as once the loading screen has closed
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) write_pixel(form, x, y, 0x00400000u + x * y);
     const Surface before = form;
     const uint32_t presented = form.presented;
     draw_menu_logo(sim.f.surf);

@@ -245,6 +245,38 @@ TEST(Wake, SleepingUntilTheWakePlaysExactlyAsWakingEveryFrame) {
 
 // Play with its bars covers the window whole: its own image is let go then,
 // and the pause menu shows it again exactly as it was, logo and all.
+// The loading screen and the slideshows cover the window too: its image is
+// not unpacked until the intro ends, the intro's frames do not wake the window
+// to draw a logo nobody sees, and the story lets the image go again.
+TEST(Wake, WindowImageLetGoUnderTheLoadingScreenAndTheSlideshows) {
+    Sim sim;
+    sim.run_to(1000);
+    ASSERT_TRUE(sim.visible(S_NACITAM));
+    EXPECT_TRUE(sim.f.surf[S_FORM].pixels.empty()) << "the window's image was unpacked under the intro";
+    ASSERT_TRUE(sim.run_frames(1));
+    EXPECT_GT(quiet_frames(sim.f), 0) << "the intro wakes the window every frame";
+    sim.run_to(6100);
+    ASSERT_FALSE(sim.visible(S_NACITAM));
+    ASSERT_TRUE(sim.run_frames(1));
+    EXPECT_EQ(sim.f.surf[S_FORM].pixels.size(), 640u * 480u);
+    EXPECT_TRUE(menu_logo_current(sim.f.surf)) << "the menu shows without its logo";
+    const std::vector<uint32_t> menu_image = sim.f.surf[S_FORM].pixels;
+    sim.click(C_START_GAME);
+    sim.click(C_NEW_GAME);  // the story
+    ASSERT_TRUE(sim.run_frames(1));
+    ASSERT_TRUE(sim.visible(S_NACITAM));
+    EXPECT_TRUE(sim.f.surf[S_FORM].pixels.empty()) << "the window's image was kept under the story";
+    sim.key(VK_ESCAPE, true);  // the story skipped: play
+    sim.run_for(100);
+    sim.key(VK_ESCAPE, false);
+    sim.run_for(100);
+    sim.key(VK_ESCAPE, true);  // the pause menu shows the window again
+    sim.run_for(100);
+    sim.key(VK_ESCAPE, false);
+    ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+    EXPECT_EQ(sim.f.surf[S_FORM].pixels, menu_image);
+}
+
 TEST(Wake, WindowImageLetGoWhilePlayCoversIt) {
     Sim sim;
     sim.run_to(6100);
