@@ -66,8 +66,11 @@ TEST(Sounds, StoredSolutionsSoundEachCauseOnce) {
     EXPECT_LT(frames[3], frames[4]) << "the fuse burns before the blast";
     EXPECT_EQ(frames[5], last) << "the win sounds in the frame that ends the level";
     // Level 5: the bomb in the doorway lit, its blast, then the stone that
-    // cuts the beam short.
-    EXPECT_EQ(events_of_solution(5), (std::vector<std::string>{"fuse", "blast", "beam_hit", "win"}));
+    // cuts the beam short: it comes down into the beam's row beyond the burnt
+    // mirror and is pushed back along the row twice, and each landing in the
+    // beam sizzles once (never again while it stays).
+    EXPECT_EQ(events_of_solution(5),
+              (std::vector<std::string>{"fuse", "blast", "beam_hit", "beam_hit", "beam_hit", "win"}));
     // A chain of six bombs: one fuse lit by the beam, six blasts (those lit by
     // a blast have no fuse sound of their own).
     EXPECT_EQ(events_of_solution(6),
