@@ -366,9 +366,12 @@ TEST_F(EditorFiles, KonecNovyAndOtevritAskBeforeUnsavedWorkIsLost) {
         } else {
             EXPECT_EQ(file("mapa"), before) << why;
         }
-        if (c.mode == MODE_EDITOR) EXPECT_EQ(at(3, 3).kind == KIND_BOMB, c.map_kept) << why;
-        if (c.command == C_MAP_OPEN && c.answer != CANCEL) EXPECT_TRUE(sim.visible(S_OPENMAP)) << why;
-        if (c.command == C_MAP_OPEN && c.answer == CANCEL) EXPECT_FALSE(sim.visible(S_OPENMAP)) << why;
+        if (c.mode == MODE_EDITOR) {
+            EXPECT_EQ(at(3, 3).kind == KIND_BOMB, c.map_kept) << why;
+        }
+        if (c.command == C_MAP_OPEN) {
+            EXPECT_EQ(sim.visible(S_OPENMAP), c.answer != CANCEL) << why;
+        }
         hide(f.surf[S_OPENMAP]);
     }
 }

@@ -24,7 +24,9 @@ void step(Sim& sim, int vk) {
     sim.key(vk, true);
     for (int i = 0; i < 40 && sim.g.steps == steps && sim.g.level_over == 0; ++i) ASSERT_TRUE(sim.run_frames(1));
     sim.key(vk, false);
-    if (sim.g.level_over == 0) ASSERT_TRUE(sim.run_frames(1));
+    if (sim.g.level_over == 0) {
+        ASSERT_TRUE(sim.run_frames(1));
+    }
 }
 
 // Escape held until the pause menu opens, then "Pokračovat".

@@ -281,7 +281,9 @@ TEST(QuickKeys, RAndEnterAndSpaceGoOnAtOnce) {
         EXPECT_TRUE(sim.visible(S_BACK)) << c.moves << " " << c.key;
         // The level plays from its start: its first step is the solution's.
         ASSERT_TRUE(sim.walk(c.level == 0 ? "L" : ""));
-        if (c.level == 0) EXPECT_EQ(sim.g.steps, 1);
+        if (c.level == 0) {
+            EXPECT_EQ(sim.g.steps, 1);
+        }
     }
     // None of them does anything in the main menu or the pause menu (where
     // Enter is the menu's own: it chooses the highlighted entry).
