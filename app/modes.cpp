@@ -66,7 +66,8 @@ void fit_window_image(Form1& f) {
         // A picture the program lacks leaves the window blank, as at start-up.
         if (stored_picture(form.name, p)) give_picture(form, std::move(p));
         resize(form, WINDOW_W, WINDOW_H);
-        if (f.window_logo_released) draw_menu_logo(f.surf);
+        // The menus show the logo from their first picture on, not a frame later.
+        if (f.window_logo_released || f.g.game_mode == MODE_MENU) draw_menu_logo(f.surf);
         present(form);
         f.window_image_released = false;
     }

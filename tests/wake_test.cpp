@@ -12,6 +12,7 @@
 
 #include "rules/input.h"
 #include "app/levels.h"
+#include "app/menus.h"
 #include "rules/rules.h"
 #include "tests/grid_fixture.h"
 
@@ -255,6 +256,15 @@ TEST(Wake, WindowImageLetGoUnderTheLoadingScreenAndTheSlideshows) {
     EXPECT_TRUE(sim.f.surf[S_FORM].pixels.empty()) << "the window's image was unpacked under the intro";
     ASSERT_TRUE(sim.run_frames(1));
     EXPECT_GT(quiet_frames(sim.f), 0) << "the intro wakes the window every frame";
+    {
+        // The intro's end: the picture comes back with the logo at once, not a frame later.
+        Sim early;
+        early.run_to(1000);
+        close_screen(early.f);
+        fit_window_image(early.f);
+        EXPECT_EQ(early.f.surf[S_FORM].pixels.size(), 640u * 480u);
+        EXPECT_TRUE(menu_logo_current(early.f.surf)) << "the menu showed a frame without its logo";
+    }
     sim.run_to(6100);
     ASSERT_FALSE(sim.visible(S_NACITAM));
     ASSERT_TRUE(sim.run_frames(1));
