@@ -244,8 +244,6 @@ TEST(Wake, SleepingUntilTheWakePlaysExactlyAsWakingEveryFrame) {
     }
 }
 
-// Play with its bars covers the window whole: its own image is let go then,
-// and the pause menu shows it again exactly as it was, logo and all.
 // The loading screen and the slideshows cover the window too: its image is
 // not unpacked until the intro ends, the intro's frames do not wake the window
 // to draw a logo nobody sees, and the story lets the image go again.
@@ -287,6 +285,8 @@ TEST(Wake, WindowImageLetGoUnderTheLoadingScreenAndTheSlideshows) {
     EXPECT_EQ(sim.f.surf[S_FORM].pixels, menu_image);
 }
 
+// Play with its bars covers the window whole: its own image is let go then,
+// and the pause menu shows it again exactly as it was, logo and all.
 TEST(Wake, WindowImageLetGoWhilePlayCoversIt) {
     Sim sim;
     sim.run_to(6100);
