@@ -178,7 +178,7 @@ int64_t quiet_frames(const Form1& f) {
         // A held undo key takes its next step back on time.
         const int64_t repeat = quick_quiet_frames(f);
         switch (f.g.game_mode) {
-            case MODE_MENU: return f.window_image_released || menu_logo_current(f.surf) ? repeat : 0;
+            case MODE_MENU: return menu_logo_current(f.surf) ? repeat : 0;
             case MODE_PLAY: return std::min(repeat, quiet_play(f));
             case MODE_EDITOR: return keys_active(f) || !editor_view_current(f) ? 0 : QUIET_FOREVER;
             default: return QUIET_FOREVER;

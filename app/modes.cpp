@@ -66,8 +66,7 @@ void fit_window_image(Form1& f) {
         // A picture the program lacks leaves the window blank, as at start-up.
         if (stored_picture(form.name, p)) give_picture(form, std::move(p));
         resize(form, WINDOW_W, WINDOW_H);
-        // The menus show the logo from their first picture on, not a frame later.
-        if (f.window_logo_released || f.g.game_mode == MODE_MENU) draw_menu_logo(f.surf);
+        if (f.window_logo_released) draw_menu_logo(f.surf);
         present(form);
         f.window_image_released = false;
     }
@@ -79,7 +78,7 @@ void run_frame(Form1& f) {
     f.g.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.g.frame_gap);
     quick_keys_frame(f);
     draw_close_button(f);
-    if (f.g.game_mode == MODE_MENU && !f.window_image_released) draw_menu_logo(f.surf);
+    if (f.g.game_mode == MODE_MENU) draw_menu_logo(f.surf);
     if (f.g.game_mode == MODE_PLAY) play_frame(f);
     if (f.g.game_mode == MODE_EDITOR) editor_frame(f);
     f.g.frames = f.g.frames + 1;

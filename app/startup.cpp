@@ -104,9 +104,10 @@ void create_surfaces(Form1& f) {
         if (st.id != S_FORM && stored_picture(st.name, p)) give_picture(f.surf[st.id], std::move(p));
     }
     // The loading screen covers the window whole: its own picture is unpacked
-    // when the screen closes (fit_window_image).
+    // when the screen closes (fit_window_image), with the logo the menus show.
     resize(f.surf[S_FORM], 0, 0);
     f.window_image_released = true;
+    f.window_logo_released = true;
     // The editor's tiles come from files (load_editor_tiles); their masks are built.
 #define ZORKIN_TILE(id, file, w, h) surface(f, id, file, OFF, 0, 0, w, h, COLOUR_BLACK, false);
     ZORKIN_EDITOR_TILES(ZORKIN_TILE)

@@ -280,7 +280,9 @@ void draw_menu_logo(Surface* surf) {
     present_part(surf[S_FORM], 260, 85, 120, 42);
 }
 
-bool menu_logo_current(const Surface* surf) { return holds_copy(surf[S_FORM], 260, 85, 120, 42, surf[S_PVORN], 0, 0); }
+bool menu_logo_current(const Surface* surf) {
+    return surf[S_FORM].width == 0 || holds_copy(surf[S_FORM], 260, 85, 120, 42, surf[S_PVORN], 0, 0);
+}
 
 bool play_view_current(const Surface* surf, const PlayView& view, const GameState& g) {
     return view_current(Scene{surf, view, g});

@@ -52,4 +52,5 @@ void draw_play_field(Surface* surf, PlayView& view, const GameState& g);
 bool play_view_current(const Surface* surf, const PlayView& view, const GameState& g);
 // Puts the logo on the window's image, and presents it only when it was not there.
 void draw_menu_logo(Surface* surf);
+// The logo is on the window's image, or the window holds no image to put it on.
 bool menu_logo_current(const Surface* surf);
