@@ -139,6 +139,27 @@ TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
     EXPECT_EQ(ring_floor, outer_floor_level(n));
 }
 
+// A new player sees where he is going: the flag, or on the stone-on-goal
+// levels a goal square, lies on the first screen, the 10 x 8 squares from the
+// start camera on. Level 0's map is the one level kept as it always was.
+TEST(BuiltinLevels, TheGoalIsOnTheFirstScreen) {
+    for (int n = 1; n < 19; ++n) {
+        Stored s;
+        ASSERT_TRUE(custom_resource(101 + n, s.bytes)) << "built-in level " << n << " is missing";
+        s.w = s.bytes[1];
+        s.h = s.bytes[2];
+        const int x0 = s.bytes[4] + 1, y0 = s.bytes[5] + 1;
+        int seen = 0;
+        for (int y = y0; y < y0 + 8 && y <= s.h; ++y) {
+            for (int x = x0; x < x0 + 10 && x <= s.w; ++x) {
+                seen += stone_on_goal_level(n) ? s.kind(x, y) == KIND_FLOOR && s.dir(x, y) == 2
+                                               : s.kind(x, y) == KIND_FLAG;
+            }
+        }
+        EXPECT_GT(seen, 0) << "level " << n << ": nothing to reach on the first screen";
+    }
+}
+
 TEST_P(BuiltinLevel, StoredSolutionWinsThroughThePlayFrames) {
     const int n = GetParam();
     std::vector<uint8_t> bytes;
