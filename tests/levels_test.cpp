@@ -49,16 +49,22 @@ struct Stored {
     int dir(int x, int y) const { return bytes[9 + 2 * ((y - 1) * w + (x - 1))]; }
 };
 
+// Built-in level n as it is stored, with its size read from the header.
+bool stored_level(int n, Stored& s) {
+    if (!custom_resource(101 + n, s.bytes) || s.bytes.size() < 8) return false;
+    s.w = s.bytes[1];
+    s.h = s.bytes[2];
+    return true;
+}
+
 class BuiltinLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
     const int n = GetParam();
     const LevelRow& row = TABLE[n];
     Stored s;
-    ASSERT_TRUE(custom_resource(101 + n, s.bytes)) << "built-in level " << n << " is missing";
+    ASSERT_TRUE(stored_level(n, s)) << "built-in level " << n << " is missing";
     ASSERT_EQ(static_cast<int>(s.bytes.size()), row.stored_bytes);
-    s.w = s.bytes[1];
-    s.h = s.bytes[2];
     EXPECT_EQ(s.bytes[0], 0);
     EXPECT_EQ(s.bytes[3], 0);
     ASSERT_EQ(s.w, row.width);
@@ -145,9 +151,7 @@ TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
 TEST(BuiltinLevels, TheGoalIsOnTheFirstScreen) {
     for (int n = 1; n < 19; ++n) {
         Stored s;
-        ASSERT_TRUE(custom_resource(101 + n, s.bytes)) << "built-in level " << n << " is missing";
-        s.w = s.bytes[1];
-        s.h = s.bytes[2];
+        ASSERT_TRUE(stored_level(n, s)) << "built-in level " << n << " is missing";
         const int x0 = s.bytes[4] + 1, y0 = s.bytes[5] + 1;
         int seen = 0;
         for (int y = y0; y < y0 + 8 && y <= s.h; ++y) {
