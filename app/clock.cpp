@@ -138,7 +138,7 @@ namespace {
 bool keys_active(const Form1& f) {
     for (int k : POLLED_KEYS)
         if (f.io.key_down[k] || f.keys.key_states[k] != KEY_IDLE) return true;
-    return false;
+    return latch_pending(f.latch);
 }
 
 // Frames until a counter that steps on every frame passes `limit`: the

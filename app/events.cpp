@@ -9,6 +9,7 @@
 #include "app/modes.h"
 #include "app/texts.h"
 #include "app/menus.h"
+#include "app/menu_keys.h"
 #include "app/startup.h"
 #include "app/editor/editor.h"
 #include "app/levels.h"
@@ -105,7 +106,7 @@ void menu_click(Form1& f, int control) {
             show(s[S_LISTA_D]);
             show(s[S_LISTA_H]);
             g.clock_on = -1;
-            record_resume(f);
+            session_resume(f.session);
             break;
         case C_NEXT_LEVEL: play_next_level(f); break;
         case C_PLAY_AGAIN: restart_level(f); break;
@@ -254,6 +255,12 @@ void on_key(Form1& f, int vk, bool down) {
     f.io.key_down[vk] = down;
     // M is sound, except while the password panel is open: there it is a letter.
     if (went_down && vk == VK_M && !f.surf[S_MENU_HESLO].visible) toggle_sound(f);
+    // A press the running frames read is theirs however short it is: two
+    // frames in play (a step begins in the second), one in the editor. A key
+    // that a menu or a dialog takes is not.
+    const bool frames_read_keys =
+        f.timer1.enabled && (f.g.game_mode == MODE_PLAY || f.g.game_mode == MODE_EDITOR) && shown_panel(f) < 0;
+    if (went_down && frames_read_keys) latch_press(f.latch, vk, f.g.game_mode == MODE_PLAY ? PLAY_PRESS_FRAMES : 1);
     guarded(f, [&] {
         menu_key(f, vk, down);
         if (down) main_menu_key(f, vk);

@@ -15,7 +15,7 @@
 #include "app/quick_play.h"
 #include "app/recording.h"
 #include "app/status_line.h"
-#include "app/undo.h"
+#include "app/session.h"
 #include "rules/game_state.h"
 #include "rules/input.h"
 #include "rules/rules.h"
@@ -158,6 +158,7 @@ struct Form1 {
     Timer timer1, timer2, timer3;
     PlatformIo io;
     Keyboard keys;             // what the frames read of io.key_down, and the keys' edge states
+    KeyLatch latch;            // presses the frames have yet to see in full
     RuleEvents events;         // what the rules reported in the last play frame
     // The level loaded last, as a recording starts from it.
     struct {
@@ -171,7 +172,7 @@ struct Form1 {
     bool refusing = false;  // the last play frame reported a refused push
     std::vector<std::pair<int32_t, int32_t>> beam_stops;  // stones beams ended on at the last trace
     Progress progress;         // the player's progress, when the window keeps it
-    UndoHistory undo;  // the current level's play, for taking steps back
+    PlaySession session;  // the current level's play: its input, steps, checkpoints; undo and redo
     QuickKeys quick;
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.
     bool loop_running = false;

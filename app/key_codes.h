@@ -8,4 +8,5 @@ constexpr int VK_SPACE = 0x20;
 constexpr int VK_E = 0x45;  // the editor, from the main menu
 constexpr int VK_M = 0x4D;  // sound off and on, in any mode
 constexpr int VK_R = 0x52;
+constexpr int VK_Y = 0x59;  // a step taken back played again
 constexpr int VK_Z = 0x5A;

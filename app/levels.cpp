@@ -2,6 +2,7 @@
 
 #include "app/form.h"
 #include "app/play_state.h"
+#include "app/recording.h"
 #include "app/texts.h"
 #include "assets/resources.h"
 #include "level/level_files.h"
@@ -10,6 +11,8 @@ namespace {
 
 // The level now in the grid and its size in the editor's boxes.
 void take_level(Form1& f, const LevelData& lv, const std::vector<uint8_t>& bytes, int builtin) {
+    // A play still in progress is over before its grid goes: its recording ends with its own steps.
+    stop_recording(f);
     apply_level(f.g, lv);
     f.ctl[C_LEV_WI].text = std::to_string(lv.width);
     f.ctl[C_LEV_HE].text = std::to_string(lv.height);
@@ -44,6 +47,7 @@ bool load_level(Form1& f, const std::string& name, int16_t level) {
         if (!custom_resource(101 + level, data)) {
             // No such built-in level (the open dialog with an empty name asks
             // for 100): the grid is cleared, nothing else happens.
+            stop_recording(f);
             clear_for_load(f.g);
             f.loaded.builtin = -1;  // no level a recording could start from
             f.loaded.bytes.clear();

@@ -9,6 +9,7 @@
 #include "app/progress.h"
 #include "app/quick_play.h"
 #include "app/recording.h"
+#include "app/session.h"
 #include "app/sound.h"
 #include "app/status_line.h"
 #include "app/texts.h"
@@ -78,9 +79,12 @@ void run_frame(Form1& f) {
     f.g.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.g.frame_gap);
     quick_keys_frame(f);
     draw_close_button(f);
+    const int16_t mode = f.g.game_mode;
     if (f.g.game_mode == MODE_MENU) draw_menu_logo(f.surf);
     if (f.g.game_mode == MODE_PLAY) play_frame(f);
     if (f.g.game_mode == MODE_EDITOR) editor_frame(f);
+    // A frame that reads no keys lets presses go all the same: none waits for play.
+    if (mode == MODE_MENU) read_input(f.io.key_down, f.latch);
     f.g.frames = f.g.frames + 1;
     ++f.frame_count;
 }
@@ -89,7 +93,8 @@ void run_frame(Form1& f) {
 void set_game_mode(Form1& f, int16_t mode) {
     GameState& g = f.g;
     stop_recording(f);
-    reset_undo(f);
+    f.latch = KeyLatch{};  // a press made before is no business of the new mode's frames
+    f.session = PlaySession{};  // nothing of a play left is taken back or played again
     g.game_mode = mode;
     mark_test_run(f, false);  // "Spustit" marks its own run after this
     auto hide_menus = [&] {
@@ -124,6 +129,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         show(f.surf[S_LISTA_H]);
         show(f.surf[S_LISTA_D]);
         update_status_line(f);
+        session_start(f.session, LevelRef{f.loaded.builtin, f.loaded.bytes, g.lev_no}, f.keys);
         start_recording(f);
         f.refusing = false;
         note_beam_stops(f);
@@ -211,8 +217,7 @@ void end_fade(Form1& f) {
 
 }  // namespace
 
-void show_rule_events(Form1& f, const RuleEvents& ev) {
-    queue_rule_sounds(f, ev);
+void end_level_by(Form1& f, const RuleEvents& ev) {
     bool finished = false;
     for (const RuleEvent& e : ev)
         if (e.what == EV_LEVEL_LOST || e.what == EV_LEVEL_WON) {
@@ -228,6 +233,11 @@ void show_rule_events(Form1& f, const RuleEvents& ev) {
         }
 }
 
+void show_rule_events(Form1& f, const RuleEvents& ev) {
+    queue_rule_sounds(f, ev);
+    end_level_by(f, ev);
+}
+
 // ---- the play frame ----------------------------------------------------------------
 
 void play_frame(Form1& f) {
@@ -238,13 +248,10 @@ void play_frame(Form1& f) {
     else if (g.lev_no >= 10 && g.lev_no <= 14) g.lev_group = 2;
     else if (g.lev_no >= 15 && g.lev_no <= 19) g.lev_group = 3;
     // The keys are read once: everything this frame does sees the same input.
-    f.keys.in = read_input(f.io.key_down);
-    quick_keys_input(f);
-    record_frame(f);
-    undo_frame_begins(f);
-    f.events.clear();
+    FrameInput in = read_input(f.io.key_down, f.latch);
+    quick_keys_input(f, in);
     try {
-        if (poll_key(f.keys, VK_ESCAPE) == KEY_HELD) {
+        if (session_frame_begin(f.session, g, f.keys, in, f.events) == KEY_HELD) {
             show(f.surf[S_MENU_PAUSE]);
             timer_enable(f, f.timer1, false);
             timer_enable(f, f.timer2, false);
@@ -253,14 +260,12 @@ void play_frame(Form1& f) {
             hide(f.surf[S_LISTA_H]);
             g.clock_on = 0;
         }
-        rules_before_drawing(g, f.keys, f.events);
         draw_play_field(f.surf, f.view, g);
-        rules_after_drawing(g, f.events);
+        session_frame_end(f.session, g, f.keys, f.events);
         show_rule_events(f, f.events);
         // Only what the rules did moves the steps or the goals covered (the
         // clock has its own tick): a still frame leaves the line alone.
         if (!f.events.empty()) update_status_line(f);
-        undo_frame_ends(f);
         const Part& drawn = f.view.changed;
         if (g.level_over == -1) {
             end_fade(f);

@@ -14,9 +14,11 @@ void run_frame(Form1& f);
 // Reads the keys, runs the rules, draws the play view between their halves
 // and shows what the rules report.
 void play_frame(Form1& f);
-// What the rules reported, as the window shows it: the outcome screens and
-// labels, the victory slideshow.
+// What the rules reported, as the window shows it: the sounds, the outcome
+// screens and labels, the victory slideshow.
 void show_rule_events(Form1& f, const RuleEvents& ev);
+// Only the level's end among them, when they report one.
+void end_level_by(Form1& f, const RuleEvents& ev);
 // The window's share of a level's end, as player_dead says it ended: the
 // outcome screen and its fade, or the victory slideshow.
 void finish_level(Form1& f);

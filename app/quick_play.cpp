@@ -14,10 +14,12 @@ namespace {
 
 bool undo_key_down(const Form1& f) { return f.io.key_down[VK_Z] || f.io.key_down[VK_BACK]; }
 
-// Held, the key takes back steps; the frames before the first step go only
-// with a press of their own, so a held key does not keep the level's start
-// from ever moving on.
-bool repeat_due(const Form1& f) { return undo_key_down(f) && !f.undo.step_starts.empty() && can_undo(f); }
+// Held, Z takes back steps; the frames before the first step go only with a
+// press of their own, so a held key does not keep the level's start from ever
+// moving on. Held, Y plays steps again while any are left.
+bool undo_due(const Form1& f) { return undo_key_down(f) && !f.session.step_starts.empty() && can_undo(f); }
+bool redo_due(const Form1& f) { return f.io.key_down[VK_Y] && !undo_key_down(f) && !f.session.taken_back.empty(); }
+bool repeat_due(const Form1& f) { return undo_due(f) || redo_due(f); }
 
 bool slideshow_showing(const Form1& f) { return f.timer3.enabled && f.surf[S_NACITAM].visible; }
 
@@ -71,8 +73,9 @@ void play_next_level(Form1& f) {
 }
 
 void quick_key(Form1& f, int vk) {
-    if (vk == VK_Z || vk == VK_BACK) {
-        undo_step(f);
+    if (vk == VK_Z || vk == VK_BACK || vk == VK_Y) {
+        if (vk == VK_Y) redo_step(f);
+        else undo_step(f);
         f.quick.undo_repeat_at = f.frame_count + UNDO_REPEAT_FRAMES;
         return;
     }
@@ -89,12 +92,13 @@ void quick_key(Form1& f, int vk) {
 void quick_keys_frame(Form1& f) {
     if (!repeat_due(f) || f.frame_count < f.quick.undo_repeat_at) return;
     f.quick.undo_repeat_at = f.frame_count + UNDO_REPEAT_FRAMES;
-    undo_step(f);
+    if (undo_due(f)) undo_step(f);
+    else redo_step(f);
 }
 
-void quick_keys_input(Form1& f) {
+void quick_keys_input(Form1& f, FrameInput& in) {
     if (!f.quick.escape_held_over) return;
-    if (is_down(f.keys.in, VK_ESCAPE)) f.keys.in.down = static_cast<uint8_t>(f.keys.in.down & ~(1u << polled_bit(VK_ESCAPE)));
+    if (is_down(in, VK_ESCAPE)) in.down = static_cast<uint8_t>(in.down & ~(1u << polled_bit(VK_ESCAPE)));
     else f.quick.escape_held_over = false;
 }
 

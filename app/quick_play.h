@@ -1,10 +1,12 @@
 // Keys that spare the player the mouse and the waits: Z or Backspace takes a
-// step back (held, about five a second), R starts the level again, Enter or
+// step back and Y plays it again (held, about five a second), R starts the level again, Enter or
 // Space goes on after a level's end, and Escape, Enter or Space skip a
 // slideshow picture by picture.
 #pragma once
-#include "app/key_codes.h"
 #include <cstdint>
+
+#include "app/key_codes.h"
+#include "rules/input.h"
 
 struct Form1;
 
@@ -13,17 +15,17 @@ struct Form1;
 constexpr int64_t UNDO_REPEAT_FRAMES = 13;
 
 struct QuickKeys {
-    int64_t undo_repeat_at = 0;     // the frame (frame_count) in which a held undo key takes the next step back
+    int64_t undo_repeat_at = 0;     // the frame (frame_count) in which a held Z or Y takes the next step
     bool escape_held_over = false;  // Escape skipped the story into play: play does not see it until it is let go
 };
 
 // A key went down.
 void quick_key(Form1& f, int vk);
-// A frame begins: a held undo key repeats.
+// A frame begins: a held Z or Y repeats.
 void quick_keys_frame(Form1& f);
 // A play frame has read its keys: an Escape held over from the story is taken out.
-void quick_keys_input(Form1& f);
-// Frames before a held undo key acts; QUIET_FOREVER when none will.
+void quick_keys_input(Form1& f, FrameInput& in);
+// Frames before a held Z or Y acts; QUIET_FOREVER when none will.
 int64_t quick_quiet_frames(const Form1& f);
 
 // The level played again from its start ("Hrát znovu", R); in a test run the

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/form.h"
+#include "app/session.h"
 
 namespace fs = std::filesystem;
 
@@ -192,17 +193,27 @@ void finish(Form1& f, const char* outcome) {
     Recorder& rec = f.recorder;
     if (!rec.active) return;
     rec.active = false;
-    rec.now.outcome = outcome;
-    rec.now.steps = f.g.steps;
-    rec.now.hero_x = f.g.player_x;
-    rec.now.hero_y = f.g.player_y;
-    rec.last = std::move(rec.now);
-    rec.now = Recording{};
+    rec.last = session_recording(f.session, f.g, outcome);
     rec.have_last = true;
     write_recording(rec, rec.last);
 }
 
 }  // namespace
+
+Recording session_recording(const PlaySession& s, const GameState& g, const char* outcome) {
+    Recording r;
+    r.builtin = s.level.builtin;
+    r.bytes = s.level.bytes;
+    r.number = s.level.number;
+    std::copy(std::begin(s.start_keys), std::end(s.start_keys), r.start_keys);
+    r.frames = s.frames;
+    r.resumes = s.resumes;
+    r.outcome = outcome;
+    r.steps = g.steps;
+    r.hero_x = g.player_x;
+    r.hero_y = g.player_y;
+    return r;
+}
 
 void record_levels(Form1& f, const std::string& folder) {
     f.recorder.on = true;
@@ -210,34 +221,13 @@ void record_levels(Form1& f, const std::string& folder) {
 }
 
 void start_recording(Form1& f) {
-    Recorder& rec = f.recorder;
-    if (!rec.on) return;
     stop_recording(f);
-    rec.now = Recording{};
-    rec.now.builtin = f.loaded.builtin;
-    rec.now.bytes = f.loaded.bytes;
-    rec.now.number = f.g.lev_no;
-    for (int i = 0; i < POLLED_KEY_COUNT; ++i) rec.now.start_keys[i] = f.keys.key_states[POLLED_KEYS[i]];
-    rec.active = true;
+    f.recorder.active = f.recorder.on;
 }
 
-void record_frame(Form1& f) {
-    if (f.recorder.active) f.recorder.now.frames.push_back(f.keys.in);
-}
-
-void record_resume(Form1& f) {
-    if (f.recorder.active) f.recorder.now.resumes.push_back(static_cast<uint32_t>(f.recorder.now.frames.size()));
-}
-
-void record_undo(Form1& f) {
+void reopen_recording(Form1& f) {
     Recorder& rec = f.recorder;
-    if (!rec.on) return;
-    if (!rec.active && rec.have_last) {
-        rec.now = rec.last;
-        rec.now.outcome = "none";
-        rec.active = true;
-    }
-    if (rec.active) rec.now.undos.push_back(static_cast<uint32_t>(rec.now.frames.size()));
+    if (rec.on && !rec.active && rec.have_last) rec.active = true;
 }
 
 void end_recording(Form1& f, const char* outcome) { finish(f, outcome); }

@@ -11,7 +11,9 @@
 //   12 .                     a run: so many frames with these keys down
 //   30 R                       (E Escape, S Shift, L U R D the arrows, . none)
 //   resume                   play went on from the pause menu here
-//   undo                     a step was taken back here (Z or Backspace)
+//   undo                     a step was taken back here (written by earlier
+//                            versions of the game, which logged every frame
+//                            played; now the steps taken back are left out)
 //   end won 12 5 6           how it ended, steps, hero column and row
 #pragma once
 #include <cstdint>
@@ -38,31 +40,32 @@ struct Recording {
 std::string recording_text(const Recording& r);
 bool parse_recording(const std::string& text, Recording& out, std::string& error);
 
-// The game's recorder; off unless asked for.
+// The game's recorder; off unless asked for. What it writes is the play
+// session's: the level's start and the frames that stand.
 struct Recorder {
     bool on = false;
     std::string folder;   // each recording is written there; empty: only kept in `last`
-    bool active = false;  // a level is being recorded
-    Recording now;
+    bool active = false;  // the play in the session is written when it ends
     Recording last;       // the last one finished
     bool have_last = false;
     int written = 0;      // files written
     std::string error;    // the last write that failed
 };
 
+struct PlaySession;
+struct GameState;
+// The session's play as a recording: its start and every frame that stands,
+// ending as `outcome` says with the steps and the hero of `g`.
+Recording session_recording(const PlaySession& s, const GameState& g, const char* outcome);
+
 // Records every level played from now on; with a folder, each into a new file there.
 void record_levels(Form1& f, const std::string& folder);
-// Play begins: a new recording from the level loaded last.
+// Play begins: its session is written when it ends.
 void start_recording(Form1& f);
-// A play frame begins: its input, read already.
-void record_frame(Form1& f);
-// Play goes on after the pause menu.
-void record_resume(Form1& f);
-// A step was taken back before the next frame. After a loss the finished
-// recording goes on: the file written at the loss stays, and the whole play
-// is written again, as a new file, when it ends.
-void record_undo(Form1& f);
-// The level ended ("won" or "lost") in the frame just recorded.
+// A step was taken back after the level ended: the play goes on, and is
+// written again, as a new file, when it ends (the file written at the end stays).
+void reopen_recording(Form1& f);
+// The level ended ("won" or "lost") in the frame just played.
 void end_recording(Form1& f, const char* outcome);
 // Play was left (or the program ends) before the level ended.
 void stop_recording(Form1& f);

@@ -18,6 +18,7 @@
 #include "rules/rules.h"
 #include "tests/sim.h"
 #include "tools/replay.h"
+#include "app/undo.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ void BM_Undo_Level18End(benchmark::State& state) {
     start_play(p, nullptr, 18, error);
     for (const Move& m : moves) play_move(p, m);
     Form1& f = *p.form;
-    UndoHistory& h = f.undo;
+    PlaySession& h = f.session;
     const bool worst = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -244,7 +245,7 @@ void BM_Undo_Level18End(benchmark::State& state) {
         h.checkpoints = kept;
         state.ResumeTiming();
     }
-    state.counters["history_KiB"] = double(undo_history_bytes(f)) / 1024;
+    state.counters["history_KiB"] = double(session_bytes(h)) / 1024;
     state.counters["frames"] = double(h.frames.size());
     state.counters["checkpoint_gap"] = double(h.spacing);
 }

@@ -32,6 +32,22 @@ struct FrameInput {
 int polled_bit(int vk);
 // The frame's input from the platform's key-down table (by virtual-key code).
 FrameInput read_input(const bool (&key_down)[256]);
+
+// Presses the frames have yet to see in full: a press lasts as many frames
+// as it needs to count, even when the key is up again sooner, so a tap
+// shorter than a frame still counts, once. In play a step and the pause take
+// a key seen down by two frames in a row.
+constexpr uint8_t PLAY_PRESS_FRAMES = 2;
+struct KeyLatch {
+    uint8_t owed[POLLED_KEY_COUNT] = {};  // frames that still see the key down, whatever it is now
+};
+// A key went down: the next `frames` frames see it down (a key no frame reads is ignored).
+void latch_press(KeyLatch& l, int vk, uint8_t frames);
+// A press is still owed to the frames.
+bool latch_pending(const KeyLatch& l);
+// The frame's input: the keys down now and the presses still owed; each owed
+// press counts this frame.
+FrameInput read_input(const bool (&key_down)[256], KeyLatch& l);
 bool is_down(const FrameInput& in, int vk);
 
 // What the rules read of the keyboard: this frame's input, and the last

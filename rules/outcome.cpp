@@ -134,6 +134,16 @@ void rules_after_drawing(GameState& g, RuleEvents& ev) {
     if (g.level_over == 0) end_tests(g, ev);
 }
 
+KeyEdge play_tick_begin(GameState& g, Keyboard& k, FrameInput in, RuleEvents& ev) {
+    k.in = in;
+    const KeyEdge pause = poll_key(k, VK_ESCAPE);
+    ev.clear();
+    rules_before_drawing(g, k, ev);
+    return pause;
+}
+
+void play_tick_end(GameState& g, RuleEvents& ev) { rules_after_drawing(g, ev); }
+
 void play_rules(GameState& g, Keyboard& k, RuleEvents& ev) {
     rules_before_drawing(g, k, ev);
     rules_after_drawing(g, ev);

@@ -44,8 +44,14 @@ void end_tests(GameState& g, RuleEvents& ev);      // beam or fire on the hero, 
 // movement and cells; then the re-trace of a changed map and the end tests.
 void rules_before_drawing(GameState& g, Keyboard& k, RuleEvents& ev);
 void rules_after_drawing(GameState& g, RuleEvents& ev);
-// Both halves, for a frame nobody looks at (the solver, tests).
+// Both halves, for a frame nobody looks at (tests of the rules alone).
 void play_rules(GameState& g, Keyboard& k, RuleEvents& ev);
+// The play tick: one frame of play over the frame's input. The pause key is
+// polled first and its edge returned (the window pauses on KEY_HELD, the
+// rules go on to the frame's end either way), then the first half of the
+// rules; the second half follows once the play view is drawn.
+KeyEdge play_tick_begin(GameState& g, Keyboard& k, FrameInput in, RuleEvents& ev);
+void play_tick_end(GameState& g, RuleEvents& ev);
 
 void explode_bomb(GameState& g, int c, int r, RuleEvents& ev);  // the blast of the bomb at column c, row r
 int16_t all_goals_covered(const GameState& g);  // -1 when every goal square holds a stone, else 0

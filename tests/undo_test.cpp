@@ -190,10 +190,10 @@ TEST(Undo, HeldTakesAboutFiveStepsASecondBackToTheStart) {
     std::vector<int64_t> at{sim.f.frame_count};  // the frames in which a step went back
     while (sim.f.frame_count < at[0] + 100) {
         const int16_t steps = sim.g.steps;
-        const size_t kept = sim.f.undo.frames.size();
+        const size_t kept = sim.f.session.frames.size();
         const int64_t quiet = quiet_frames(sim.f), frame = sim.f.frame_count;
         ASSERT_TRUE(sim.run_frames(1));
-        if (sim.f.undo.frames.size() > kept) continue;  // a frame more, nothing taken back
+        if (sim.f.session.frames.size() > kept) continue;  // a frame more, nothing taken back
         at.push_back(frame);
         EXPECT_EQ(quiet, 0) << "the window would sleep through a step back";
         EXPECT_EQ(sim.g.steps, steps - 1);
@@ -342,36 +342,4 @@ TEST(Slideshows, EscapeEnterAndSpaceSkipPictureByPicture) {
     EXPECT_FALSE(sim.visible(S_NACITAM));
     EXPECT_EQ(sim.g.game_mode, MODE_MENU);
     EXPECT_TRUE(sim.visible(S_MENU0));
-}
-
-// A play with steps taken back, also after a loss, recorded: the recording
-// marks them, survives its text, and replays to the state the game was in.
-TEST(Recording, StepsTakenBackReplayToTheLiveState) {
-    Sim sim;
-    record_levels(sim.f, "");
-    level0(sim);
-    ASSERT_TRUE(sim.walk("LUUL"));
-    sim.tap(VK_Z);
-    ASSERT_TRUE(sim.walk("RU"));  // into the beam
-    ASSERT_EQ(sim.g.player_dead, -1);
-    sim.run_for(2500);  // the fade and part of the wait
-    sim.tap(VK_BACK);
-    ASSERT_TRUE(sim.walk("LLU"));  // back onto the solution
-    ASSERT_EQ(sim.g.player_dead, 0);
-    const uint64_t live = state_hash(sim.g);
-    sim.tap(VK_R);  // the recording ends as play starts again
-    ASSERT_TRUE(sim.f.recorder.have_last);
-    const Recording& rec = sim.f.recorder.last;
-    EXPECT_EQ(rec.undos.size(), 2u);
-    const std::string text = recording_text(rec);
-    Recording parsed;
-    std::string error;
-    ASSERT_TRUE(parse_recording(text, parsed, error)) << error;
-    EXPECT_EQ(recording_text(parsed), text);
-    ReplayResult out;
-    ASSERT_TRUE(replay_recording(parsed, out, error)) << error;
-    EXPECT_EQ(out.state, live) << text;
-    // Without its steps taken back the same keys end elsewhere.
-    parsed.undos.clear();
-    EXPECT_FALSE(replay_recording(parsed, out, error) && out.state == live);
 }

@@ -8,6 +8,7 @@
 #include "app/form.h"
 #include "app/clock.h"
 #include "app/modes.h"
+#include "app/session.h"
 #include "app/undo.h"
 #include "app/texts.h"
 #include "app/quick_play.h"
@@ -92,13 +93,9 @@ int vk_of(char key) {
     }
 }
 
-// The stages of a play frame that decide the game, without the drawing, the
-// pause key and the frame loop: the solver's fast frame.
-void logic_frame(Form1& f) {
-    f.keys.in = read_input(f.io.key_down);
-    f.events.clear();
-    play_rules(f.g, f.keys, f.events);
-}
+// A play frame of the session without the drawing and the frame loop: the
+// solver's fast frame.
+void logic_frame(Form1& f) { session_frame(f.session, f.g, f.keys, read_input(f.io.key_down), f.events); }
 
 // Runs the frame loop until one more frame has run; false when no frame will
 // (the program ended, or the last level's victory stopped the loop).
@@ -253,7 +250,7 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error,
     const int number = r.builtin >= 0 ? r.builtin : r.number;
     if (!start_play(p, bytes, number, error)) return false;
     Form1& f = *p.form;
-    for (int i = 0; i < POLLED_KEY_COUNT; ++i) f.keys.key_states[POLLED_KEYS[i]] = r.start_keys[i];
+    for (int i = 0; i < POLLED_KEY_COUNT; ++i) f.keys.key_states[POLLED_KEYS[i]] = f.session.start_keys[i] = r.start_keys[i];
     size_t resume = 0, undo = 0;
     // The resumes and steps taken back before frame i (before the end when i is past it).
     auto marks_before = [&](size_t i) {
@@ -341,6 +338,8 @@ void restore(Form1& f, const GameState& fresh, const std::string& k) {
     g.player_py = 52 * g.player_y;
     f.keys = Keyboard{};
     for (bool& d : f.io.key_down) d = false;
+    f.latch = KeyLatch{};
+    session_start(f.session, LevelRef{}, f.keys);  // each state is a play of its own
     trace_beams(g);
 }
 

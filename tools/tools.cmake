@@ -23,7 +23,7 @@ ${SOLUTION_CASES}        default: return std::string();
     }
 }
 " @ONLY)
-add_library(zorkin_replay STATIC tools/replay.cpp ${SOLUTIONS_CPP})
+add_library(zorkin_replay STATIC tools/replay.cpp tools/golden.cpp ${SOLUTIONS_CPP})
 target_link_libraries(zorkin_replay PUBLIC zorkin_game)
 # The web page replays the solutions too; the tools below are the desktop's.
 if(ZORKIN_WEB)

@@ -24,6 +24,7 @@
 #include "app/levels.h"
 #include "rules/rules.h"
 #include "assets/sound/sound_list.h"
+#include "tools/golden.h"
 #include "tools/replay.h"
 #endif
 
@@ -48,6 +49,8 @@ const char* const USAGE =
     "                                           (--sounds, with either: every sound and its frame)\n"
     "  zorkin-level verify [--margin N]         replays every built-in level's stored solution\n"
     "                                           (--margin: also with N idle frames after every move)\n"
+    "  zorkin-level golden                      every built-in level's stored solution as it plays, a line each\n"
+    "                                           (tests/golden/solutions.txt holds them)\n"
     "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N] [--margin N]\n"
     "                                           a shortest winning line, searched step by step\n"
     "                                           (--margin: N idle frames after every move)\n"
@@ -372,6 +375,16 @@ std::vector<uint8_t> ppm(const Picture& p) {
     return out;
 }
 
+int cmd_golden(const std::vector<std::string>& args) {
+    if (!args.empty()) return usage();
+    for (int n = 0; n < LEVEL_COUNT; ++n) {
+        std::string line, error;
+        if (!golden_solution_line(n, line, error)) return fail("level " + std::to_string(n) + ": " + error);
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
 int cmd_replay(const std::vector<std::string>& args) {
     std::vector<std::string> rest = args;
     // "--sounds" and "--record OUT" may stand anywhere after the level.
@@ -501,6 +514,7 @@ int main(int argc, char** argv) {
         if (command == "export") return cmd_export(args);
         if (command == "trace") return cmd_trace(args);
         if (command == "replay") return cmd_replay(args);
+        if (command == "golden") return cmd_golden(args);
         if (command == "verify") return cmd_verify(args);
         if (command == "solve") return cmd_solve(args);
 #endif

@@ -100,7 +100,7 @@ bool editor_view_current(const Form1& f) {
 void editor_frame(Form1& f) {
     GameState& g = f.g;
     Surface& back = f.surf[S_BACK];
-    f.keys.in = read_input(f.io.key_down);  // once a frame, as in play
+    f.keys.in = read_input(f.io.key_down, f.latch);  // once a frame, as in play
     editor_keys(f);
     trace_beams(f.g);
     EditorView& view = f.editor_view;

@@ -17,6 +17,7 @@
 #include "app/modes.h"
 #include "app/progress.h"
 #include "app/recording.h"
+#include "app/session.h"
 #include "app/sound.h"
 #include "app/startup.h"
 #include "level/level_files.h"
@@ -378,7 +379,8 @@ EMSCRIPTEN_KEEPALIVE int zorkin_frames() { return static_cast<int>(form.frame_co
 // The level in play (or the one played last) as a recording's text.
 EMSCRIPTEN_KEEPALIVE const char* zorkin_recording() {
     const Recorder& r = form.recorder;
-    web.answer = r.active ? recording_text(r.now) : r.have_last ? recording_text(r.last) : std::string();
+    web.answer = r.active ? recording_text(session_recording(form.session, form.g, "none"))
+                 : r.have_last ? recording_text(r.last) : std::string();
     return web.answer.c_str();
 }
 
