@@ -25,7 +25,7 @@ const char* const HELP_TEXT =
 const char* const HELP_KEYS_TEXT =
     "Šipky: chůze; krok do kamene, bomby, laseru nebo zrcadla ho posune.\n"
     "Shift + šipky: rozhlédnout se.\n"
-    "Z nebo Backspace: krok zpět.  R: znovu.\n"
+    "Z nebo Backspace: krok zpět.  Y: krok vpřed.  R: znovu.\n"
     "Enter, mezera: po konci úrovně dál.\n"
     "Esc: pauza; v menu zpět.\n"
     "Nahoru, dolů a Enter: výběr v menu.\n"
