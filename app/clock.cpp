@@ -8,6 +8,7 @@
 #include "app/menu_keys.h"
 #include "app/menus.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/status_line.h"
 #include "app/quick_play.h"
 #include "app/editor/editor.h"
@@ -71,15 +72,14 @@ Next next_event(const Form1& f) {
 
 }  // namespace
 
-// Runs one handler of the game; an error it does not expect abandons the rest
-// of it, and the end of the program stops everything.
+// Runs one handler of the game: the end of the program stops everything.
+// Anything else it throws is a fault, for the shell to show (or a test to fail on).
 template <typename Fn>
 static void guarded(Form1& f, Fn fn) {
     try {
         fn();
     } catch (const ProgramEnd&) {
         f.io.ended = true;
-    } catch (const std::exception&) {
     }
 }
 
@@ -183,8 +183,8 @@ int64_t quiet_frames(const Form1& f) {
             case MODE_EDITOR: return keys_active(f) || !editor_view_current(f) ? 0 : QUIET_FOREVER;
             default: return QUIET_FOREVER;
         }
-    } catch (const std::exception&) {
-        return 0;  // the frame itself meets the damage and reports it
+    } catch (const IndexError&) {
+        return 0;  // damaged level data: the frame itself meets the damage and reports it
     }
 }
 
@@ -218,15 +218,11 @@ void timer2_tick(Form1& f) {
         if (before == 4 && f.editor.test_run) {
             end_test_run(f);  // the designer goes on with the map as it was
         } else if (before == 4) {
-            hide(f.surf[S_MENU0]);
-            show(f.surf[S_MENU_PAUSE]);
+            show_screen(f, SCREEN_AFTER_LEVEL);
             set_visible(f.ctl[C_RESUME], false);
-            hide(f.surf[S_LISTA_H]);
-            hide(f.surf[S_LISTA_D]);
             if (g.player_dead == 0) set_visible(f.ctl[C_NEXT_LEVEL], true);
             g.end_wait = 0;
             g.end_wait_secs = 0;
-            hide(f.surf[S_BACK]);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "app/modes.h"
 #include "app/texts.h"
 #include "app/menus.h"
+#include "app/screens.h"
 #include "app/menu_keys.h"
 #include "app/startup.h"
 #include "app/editor/editor.h"
@@ -27,7 +28,6 @@ void guarded(Form1& f, Fn fn) {
         follow_menu_highlight(f);
     } catch (const ProgramEnd&) {
         f.io.ended = true;
-    } catch (const std::exception&) {
     }
 }
 
@@ -42,14 +42,13 @@ void check_password(Form1& f) {
             known = true;
             g.lev_no = static_cast<int16_t>(i);
             load_level(f, "", static_cast<int16_t>(i));
+            show_screen(f, SCREEN_PLAY_STOPPED);
             set_game_mode(f, MODE_PLAY);
-            hide(f.surf[S_MENU_PAUSE]);
-            hide(f.surf[S_MENU2]);
         }
     }
     if (!known) queue_sound(f, SND_WRONG);
     f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
-    hide(f.surf[S_MENU_HESLO]);
+    show_screen(f, SCREEN_PASSWORD_CLOSED);
 }
 
 }  // namespace
@@ -67,44 +66,36 @@ void menu_click(Form1& f, int control) {
     switch (control) {
         case C_START_GAME:
             offer_continue(f);
-            show(s[S_MENU2]);
-            hide(s[S_MENU0]);
+            show_screen(f, SCREEN_START_MENU);
             break;
         case C_CONTINUE: continue_game(f); break;
         case C_CREDITS:
-            open_screen(f);
+            show_screen(f, SCREEN_CREDITS);
             copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);
             present(s[S_NACITAM]);
             g.credits_open = -1;
             break;
         case C_HELP:
-            show(s[S_MENU3]);
-            hide(s[S_MENU0]);
+            show_screen(f, SCREEN_HELP);
             show_help_page(f, false);
             break;
         case C_HELP_PAGE: show_help_page(f, !f.ctl[C_HELP_KEYS].visible); break;
-        case C_QUIT: show(s[S_MENU1]); hide(s[S_MENU0]); break;
+        case C_QUIT: show_screen(f, SCREEN_QUIT); break;
         case C_EDITOR: enter_editor(f); break;
-        case C_QUIT_NO: show(s[S_MENU0]); hide(s[S_MENU1]); break;
+        case C_QUIT_NO: show_screen(f, SCREEN_MENU_PANEL_CLOSED); break;
         case C_QUIT_YES:
             stop_recording(f);
             end_program(f);
         case C_NEW_GAME:
             g.lev_no = 0;
             load_level(f, "", 0);
-            hide(s[S_MENU2]);
             start_slideshow(f, SHOW_STORY);
             break;
         case C_ENTER_PASSWORD: open_password_box(f); break;
-        case C_START_BACK: show(s[S_MENU0]); hide(s[S_MENU2]); break;
-        case C_HELP_BACK: show(s[S_MENU0]); hide(s[S_MENU3]); break;
+        case C_START_BACK:
+        case C_HELP_BACK: show_screen(f, SCREEN_MENU_PANEL_CLOSED); break;
         case C_RESUME:
-            hide(s[S_MENU_PAUSE]);
-            timer_enable(f, f.timer1, true);
-            timer_enable(f, f.timer2, true);
-            show(s[S_BACK]);
-            show(s[S_LISTA_D]);
-            show(s[S_LISTA_H]);
+            show_screen(f, SCREEN_BACK_IN_PLAY);
             g.clock_on = -1;
             session_resume(f.session);
             break;
@@ -119,13 +110,11 @@ void menu_click(Form1& f, int control) {
                 end_test_run(f);
                 break;
             }
-            hide(s[S_MENU_PAUSE]);
-            timer_enable(f, f.timer1, false);
-            timer_enable(f, f.timer2, false);
+            show_screen(f, SCREEN_PLAY_STOPPED);
             set_game_mode(f, MODE_MENU);
             break;
         case C_PASSWORD_OK: check_password(f); break;
-        case C_PASSWORD_BACK: hide(s[S_MENU_HESLO]); break;
+        case C_PASSWORD_BACK: show_screen(f, SCREEN_PASSWORD_CLOSED); break;
         default: editor_click(f, control); break;
     }
 }
@@ -149,7 +138,7 @@ void on_surface_click(Form1& f, int surface, int, int) {
     guarded(f, [&] {
         if (surface == S_NACITAM && f.g.credits_open == -1) {
             f.g.credits_open = 0;
-            close_screen(f);
+            show_screen(f, SCREEN_PICTURE_CLOSED);
         } else if (surface == S_BTN_CLOSE) {
             enter_editor(f);
         } else if (surface == S_EDIT_TOOL) {

@@ -6,6 +6,7 @@
 
 #include "app/form.h"
 #include "app/menus.h"
+#include "app/screens.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void menu_hover(Form1& f, int control) {
 }
 
 void open_password_box(Form1& f) {
-    show(f.surf[S_MENU_HESLO]);
+    show_screen(f, SCREEN_PASSWORD);
     f.ctl[C_PASSWORD].text.clear();
     ++f.ctl[C_PASSWORD].serial;
     f.focus_control = C_PASSWORD;

@@ -5,6 +5,7 @@
 #include "app/form.h"
 #include "app/clock.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/texts.h"
 #include "assets/resources.h"
 
@@ -17,8 +18,7 @@ void start_slideshow(Form1& f, int32_t kind) {
     f.g.show_step = 0;
     f.g.show_kind = kind;
     timer_set_interval(f, f.timer3, 1);
-    timer_enable(f, f.timer3, true);
-    open_screen(f);
+    show_screen(f, kind == SHOW_FINAL ? SCREEN_VICTORY : kind == SHOW_STORY ? SCREEN_STORY_STARTS : SCREEN_SLIDESHOW);
 }
 
 bool is_still(int id) { return id >= S_PWIN && id <= S_ENDK; }
@@ -43,18 +43,6 @@ void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
     if (unpack) resize(still, 0, 0);
 }
 
-void open_screen(Form1& f) {
-    Surface& screen = f.surf[S_NACITAM];
-    resize(screen, 640, 480);
-    show(screen);
-}
-
-void close_screen(Form1& f) {
-    Surface& screen = f.surf[S_NACITAM];
-    hide(screen);
-    resize(screen, 0, 0);
-}
-
 static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }
 
 void timer3_tick(Form1& f) {
@@ -63,10 +51,7 @@ void timer3_tick(Form1& f) {
     if (g.show_kind == SHOW_INTRO) {
         if (g.show_step == 0) show_picture(f, S_LOGO);
         if (g.show_step == 1) show_picture(f, S_LOGO2);
-        if (g.show_step == 2) {
-            timer_enable(f, f.timer3, false);
-            close_screen(f);
-        }
+        if (g.show_step == 2) show_screen(f, SCREEN_PICTURE_CLOSED);
         g.show_step = g.show_step + 1;
         present(screen);
         timer_set_interval(f, f.timer3, 3000);
@@ -76,9 +61,8 @@ void timer3_tick(Form1& f) {
             timer_set_interval(f, f.timer3, 15000);
         }
         if (g.show_step == 1) {
-            timer_enable(f, f.timer3, false);
+            show_screen(f, SCREEN_PICTURE_CLOSED);
             set_game_mode(f, MODE_PLAY);
-            close_screen(f);
         }
         g.show_step = g.show_step + 1;
         present(screen);
@@ -92,9 +76,8 @@ void timer3_tick(Form1& f) {
             timer_set_interval(f, f.timer3, 10000);
         }
         if (g.show_step == 2) {
-            timer_enable(f, f.timer3, false);
+            show_screen(f, SCREEN_PICTURE_CLOSED);
             set_game_mode(f, MODE_MENU);
-            close_screen(f);
         }
         g.show_step = g.show_step + 1;
         present(screen);

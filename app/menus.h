@@ -17,7 +17,3 @@ bool is_still(int id);
 // Copies still `id` whole into dst at (x, y). An empty still surface is
 // unpacked for the copy and emptied again; one that holds pixels is used as is.
 void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id);
-// The full-screen picture surface nacitam holds pixels only while shown:
-// opened black at its full size, closed empty.
-void open_screen(Form1& f);
-void close_screen(Form1& f);

@@ -9,6 +9,7 @@
 #include "app/progress.h"
 #include "app/quick_play.h"
 #include "app/recording.h"
+#include "app/screens.h"
 #include "app/session.h"
 #include "app/sound.h"
 #include "app/status_line.h"
@@ -97,37 +98,17 @@ void set_game_mode(Form1& f, int16_t mode) {
     f.session = PlaySession{};  // nothing of a play left is taken back or played again
     g.game_mode = mode;
     mark_test_run(f, false);  // "Spustit" marks its own run after this
-    auto hide_menus = [&] {
-        hide(f.surf[S_STS]);
-        hide(f.surf[S_MENU0]);
-        hide(f.surf[S_MENU1]);
-        hide(f.surf[S_MENU2]);
-        hide(f.surf[S_MENU3]);
-    };
     if (mode == MODE_MENU) {
-        timer_enable(f, f.timer1, false);
-        timer_enable(f, f.timer2, false);
-        hide(f.surf[S_LISTA_H]);
-        hide(f.surf[S_LISTA_D]);
-        hide(f.surf[S_BACK]);
-        hide(f.surf[S_EDIT_TOOL]);
-        hide_menus();
-        show(f.surf[S_MENU0]);
+        show_screen(f, SCREEN_MAIN_MENU);
         for (int c = C_OUTCOME0; c <= C_OUTCOME4; ++c) set_visible(f.ctl[c], false);
     } else if (mode == MODE_PLAY) {
         enter_play(g);
-        timer_enable(f, f.timer1, true);
-        timer_enable(f, f.timer2, true);
+        show_screen(f, SCREEN_PLAY);
         set_visible(f.ctl[C_NEXT_LEVEL], false);
         set_visible(f.ctl[C_RESUME], true);
-        hide(f.surf[S_EDIT_TOOL]);
         set_cursor(f.surf[S_BACK], CURSOR_PLAY);
         move(f.surf[S_BACK], 0, 32);
-        show(f.surf[S_BACK]);
-        hide_menus();
         resize(f.surf[S_STS], 0, 0);  // the last outcome screen is done with
-        show(f.surf[S_LISTA_H]);
-        show(f.surf[S_LISTA_D]);
         update_status_line(f);
         session_start(f.session, LevelRef{f.loaded.builtin, f.loaded.bytes, g.lev_no}, f.keys);
         start_recording(f);
@@ -135,15 +116,9 @@ void set_game_mode(Form1& f, int16_t mode) {
         note_beam_stops(f);
         note_level_started(f);
     } else if (mode == MODE_EDITOR) {
-        timer_enable(f, f.timer1, true);
-        timer_enable(f, f.timer2, true);
-        show(f.surf[S_EDIT_TOOL]);
+        show_screen(f, SCREEN_EDITOR);
         set_cursor(f.surf[S_BACK], CURSOR_CROSSHAIR);
         move(f.surf[S_BACK], 0, 64);
-        show(f.surf[S_BACK]);
-        hide(f.surf[S_LISTA_H]);
-        hide(f.surf[S_LISTA_D]);
-        hide_menus();
     }
     g.player_px = 64 * g.player_x;
     g.player_py = 52 * g.player_y;
@@ -186,8 +161,6 @@ void finish_level(Form1& f) {
         // Won for good: the victory slideshow takes over at once, without a fade.
         // A designer's test run is no game won, whatever level was played before.
         start_slideshow(f, SHOW_FINAL);
-        timer_enable(f, f.timer1, false);
-        timer_enable(f, f.timer2, false);
     } else {
         outcome_screen(f, win_picture(g));
         set_visible(f.ctl[C_NEXT_LEVEL], true);
@@ -252,12 +225,7 @@ void play_frame(Form1& f) {
     quick_keys_input(f, in);
     try {
         if (session_frame_begin(f.session, g, f.keys, in, f.events) == KEY_HELD) {
-            show(f.surf[S_MENU_PAUSE]);
-            timer_enable(f, f.timer1, false);
-            timer_enable(f, f.timer2, false);
-            hide(f.surf[S_BACK]);
-            hide(f.surf[S_LISTA_D]);
-            hide(f.surf[S_LISTA_H]);
+            show_screen(f, SCREEN_PAUSED);
             g.clock_on = 0;
         }
         draw_play_field(f.surf, f.view, g);
@@ -274,8 +242,7 @@ void play_frame(Form1& f) {
             present_part(f.surf[S_BACK], drawn.x, drawn.y, drawn.w, drawn.h);
         }
     } catch (const IndexError&) {
+        // Damaged level data: the program tells so and ends.
         show_error(f, TEXT_DAMAGED_DATA, TITLE_ERROR, true);
-    } catch (const std::exception&) {
-        // Anything else skips the rest of this frame; the next one runs as usual.
     }
 }

@@ -188,5 +188,4 @@ void continue_game(Form1& f) {
     f.g.lev_no = n;
     if (!load_level(f, "", n)) return;
     set_game_mode(f, MODE_PLAY);
-    hide(f.surf[S_MENU2]);
 }

@@ -8,6 +8,7 @@
 #include "app/levels.h"
 #include "app/menus.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/undo.h"
 
 namespace {
@@ -58,7 +59,7 @@ void restart_level(Form1& f) {
         replay_test_run(f);
         return;
     }
-    hide(f.surf[S_MENU_PAUSE]);
+    show_screen(f, SCREEN_PLAY_STOPPED);
     // A level the level tool played from a file starts from that file again.
     if (f.loaded.builtin < 0 && !f.loaded.bytes.empty()) load_level_bytes(f, std::vector<uint8_t>(f.loaded.bytes), true);
     else load_level(f, "", f.g.lev_no);
@@ -68,8 +69,8 @@ void restart_level(Form1& f) {
 void play_next_level(Form1& f) {
     f.g.lev_no = static_cast<int16_t>(f.g.lev_no + 1);
     load_level(f, "", f.g.lev_no);
+    show_screen(f, SCREEN_PLAY_STOPPED);
     set_game_mode(f, MODE_PLAY);
-    hide(f.surf[S_MENU_PAUSE]);
 }
 
 void quick_key(Form1& f, int vk) {

@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/clock.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/texts.h"
 #include "app/menus.h"
 #include "assets/picture_list.h"
@@ -259,7 +260,8 @@ void centre(Form1& f, int id) {
 int32_t text_box_number(const Control& c) { return box_number(c); }
 
 // The bars frame the play view; the font is built once for the end screens.
-// A failure stops the remaining steps and start-up goes on without them.
+// Pictures missing from the program stop the remaining steps and start-up
+// goes on without them.
 void init_status_ui(Form1& f) {
     try {
         move(f.surf[S_LISTA_H], 0, 0);
@@ -267,7 +269,7 @@ void init_status_ui(Form1& f) {
         for (int16_t p : {45, 50, 55, 60}) report_progress(f, p);
         build_led_font(f.surf[S_LLDFONT], f.surf[S_ILED], f.surf[S_IFONT]);
         for (int16_t p : {65, 70, 72, 75, 80, 85, 90, 100}) report_progress(f, p);
-    } catch (const std::exception&) {
+    } catch (const IndexError&) {
     }
 }
 
@@ -304,12 +306,9 @@ void form_load(Form1& f) {
     report_progress(f, 10);
     load_editor_tiles(f);
     init_status_ui(f);
-    hide(f.surf[S_LOADING]);
-    hide(f.surf[S_STS]);
-    show(f.surf[S_MENU0]);
+    show_screen(f, SCREEN_LOADED);
     centre(f, S_MENU0);
     // All six panels show the one picture of back_menu_sh.
     for (int id = S_MENU0; id <= S_MENU_HESLO; ++id) show_image_of(f.surf[id], f.surf[S_BACK_MENU_SH], S_BACK_MENU_SH);
     for (int id = S_MENU1; id <= S_MENU_HESLO; ++id) centre(f, id);
-    timer_enable(f, f.timer3, true);
 }

@@ -5,6 +5,7 @@
 #include "app/modes.h"
 #include "app/play_state.h"
 #include "app/recording.h"
+#include "app/screens.h"
 #include "app/session.h"
 #include "app/sound.h"
 #include "app/status_line.h"
@@ -15,13 +16,7 @@ namespace {
 // pause menu, the clock running (it never went back).
 void back_into_play(Form1& f) {
     play_goes_on(f.g);
-    timer_enable(f, f.timer1, true);
-    timer_enable(f, f.timer2, true);
-    hide(f.surf[S_MENU_PAUSE]);
-    hide(f.surf[S_MENU_HESLO]);
-    show(f.surf[S_BACK]);
-    show(f.surf[S_LISTA_D]);
-    show(f.surf[S_LISTA_H]);
+    show_screen(f, SCREEN_BACK_IN_PLAY);
     set_visible(f.ctl[C_NEXT_LEVEL], false);
     set_visible(f.ctl[C_RESUME], true);
     resize(f.surf[S_STS], 0, 0);  // the outcome screen is done with

@@ -13,6 +13,7 @@
 #include "rules/input.h"
 #include "app/levels.h"
 #include "app/menus.h"
+#include "app/screens.h"
 #include "rules/rules.h"
 #include "tests/grid_fixture.h"
 
@@ -258,7 +259,7 @@ TEST(Wake, WindowImageLetGoUnderTheLoadingScreenAndTheSlideshows) {
         // The intro's end: the picture comes back with the logo at once, not a frame later.
         Sim early;
         early.run_to(1000);
-        close_screen(early.f);
+        show_screen(early.f, SCREEN_PICTURE_CLOSED);
         fit_window_image(early.f);
         EXPECT_EQ(early.f.surf[S_FORM].pixels.size(), 640u * 480u);
         EXPECT_TRUE(menu_logo_current(early.f.surf)) << "the menu showed a frame without its logo";

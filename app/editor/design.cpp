@@ -8,6 +8,7 @@
 #include "app/modes.h"
 #include "app/texts.h"
 #include "app/menus.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "app/editor/commands.h"
 #include "app/editor/editor.h"
@@ -45,10 +46,7 @@ void do_action(Form1& f, int action) {
 // Everything of the run that could cover the editor or take the game elsewhere.
 void stop_play(Form1& f) {
     GameState& g = f.g;
-    hide(f.surf[S_MENU_PAUSE]);
-    hide(f.surf[S_MENU_HESLO]);
-    if (f.surf[S_NACITAM].visible) close_screen(f);
-    timer_enable(f, f.timer3, false);
+    show_screen(f, SCREEN_PLAY_STOPPED);
     g.credits_open = 0;
     g.end_wait = 0;
     g.end_wait_secs = 0;
@@ -143,12 +141,12 @@ void ask_to_save(Form1& f, int action) {
         return;
     }
     f.editor.pending = action;
-    show(f.surf[S_ASKSAVE]);
+    show_screen(f, SCREEN_EDITOR_ASK);
 }
 
 void answer_question(Form1& f, int control) {
     EditorState& e = f.editor;
-    hide(f.surf[S_ASKSAVE]);
+    show_screen(f, SCREEN_EDITOR_ASK_CLOSED);
     const int action = e.pending;
     if (control == C_ASK_CANCEL) {
         e.pending = ACT_NONE;
@@ -159,7 +157,7 @@ void answer_question(Form1& f, int control) {
         // A map without a file of its own is named in the save dialog; the
         // command goes on once that save is done.
         if (e.name.empty()) {
-            show(f.surf[S_SAVEMP]);
+            show_screen(f, SCREEN_EDITOR_SAVE);
             return;
         }
         e.pending = ACT_NONE;
@@ -182,6 +180,6 @@ bool editor_may_close(Form1& f) {
     // The question is asked over the map it is about.
     if (f.g.game_mode != MODE_EDITOR) end_test_run(f);
     e.pending = ACT_CLOSE_WINDOW;
-    show(f.surf[S_ASKSAVE]);
+    show_screen(f, SCREEN_EDITOR_ASK);
     return false;
 }

@@ -6,6 +6,7 @@
 #include "app/key_codes.h"
 #include "app/clock.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/texts.h"
 #include "app/editor/commands.h"
 #include "app/editor/editor.h"
@@ -20,7 +21,7 @@ const char* const TEST_RUN_NAME = "tmp_map";
 
 void save_command(Form1& f) {
     if (!save_level(f, f.ctl[C_SAVE_NAME].text)) return;
-    hide(f.surf[S_SAVEMP]);
+    show_screen(f, SCREEN_EDITOR_SAVE_CLOSED);
     mark_saved(f, f.ctl[C_SAVE_NAME].text);
     saved_from_dialog(f);
 }
@@ -34,7 +35,7 @@ void open_command(Form1& f) {
         return;
     }
     if (!load_level(f, name, -1)) return;
-    hide(f.surf[S_OPENMAP]);
+    show_screen(f, SCREEN_EDITOR_OPEN_CLOSED);
     // A later save goes back to the file the map came from.
     f.ctl[C_SAVE_NAME].text = name;
     mark_saved(f, name);
@@ -48,7 +49,7 @@ bool test_run(Form1& f) {
     if (!load_level(f, TEST_RUN_NAME, -1)) return false;
     // Play changes the grid: the map as designed waits for the way back.
     put_design_away(f, design);
-    hide(f.surf[S_ASKSAVE]);
+    show_screen(f, SCREEN_EDITOR_ASK_CLOSED);
     f.editor.pending = ACT_NONE;
     set_game_mode(f, MODE_PLAY);
     mark_test_run(f, true);

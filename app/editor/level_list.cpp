@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "app/screens.h"
 #include "app/editor/commands.h"
 #include "app/levels.h"
 
@@ -60,5 +61,5 @@ void show_open_dialog(Form1& f) {
     list.items = list_levels(f);
     const auto typed = std::find(list.items.begin(), list.items.end(), f.ctl[C_OPEN_NAME].text);
     list.value = typed == list.items.end() ? -1 : static_cast<int32_t>(typed - list.items.begin());
-    show(f.surf[S_OPENMAP]);
+    show_screen(f, SCREEN_EDITOR_OPEN);
 }

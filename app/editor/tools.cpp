@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/form.h"
+#include "app/screens.h"
 #include "app/editor/commands.h"
 #include "app/editor/editor.h"
 #include "rules/rules.h"
@@ -138,15 +139,15 @@ void editor_click(Form1& f, int control) {
     switch (control) {
         case C_MAP_NEW: ask_to_save(f, ACT_NEW); break;
         case C_MAP_OPEN: ask_to_save(f, ACT_OPEN); break;
-        case C_MAP_SAVE: show(f.surf[S_SAVEMP]); break;
+        case C_MAP_SAVE: show_screen(f, SCREEN_EDITOR_SAVE); break;
         case C_MAP_RUN: test_run(f); break;
         case C_EDITOR_QUIT: ask_to_save(f, ACT_LEAVE); break;
         case C_SAVE_OK: save_command(f); break;
         case C_SAVE_CANCEL:
-            hide(f.surf[S_SAVEMP]);
+            show_screen(f, SCREEN_EDITOR_SAVE_CLOSED);
             f.editor.pending = ACT_NONE;  // a command waiting for this save is dropped with it
             break;
-        case C_OPEN_CANCEL: hide(f.surf[S_OPENMAP]); break;
+        case C_OPEN_CANCEL: show_screen(f, SCREEN_EDITOR_OPEN_CLOSED); break;
         case C_OPEN_OK: open_command(f); break;
         case C_ASK_SAVE:
         case C_ASK_DISCARD:
