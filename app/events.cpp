@@ -6,11 +6,13 @@
 #include "app/form.h"
 #include "app/sound.h"
 #include "app/clock.h"
+#include "app/frame.h"
 #include "app/modes.h"
 #include "app/texts.h"
-#include "app/menus.h"
+#include "app/slideshow.h"
 #include "app/screens.h"
 #include "app/menu_keys.h"
+#include "app/menus.h"
 #include "app/startup.h"
 #include "app/editor/editor.h"
 #include "app/levels.h"
@@ -31,93 +33,7 @@ void guarded(Form1& f, Fn fn) {
     }
 }
 
-void check_password(Form1& f) {
-    GameState& g = f.g;
-    bool known = false;
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
-        std::string typed = f.ctl[C_PASSWORD].text;
-        std::transform(typed.begin(), typed.end(), typed.begin(),
-                       [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
-        if (typed == g.passwords.at(i)) {
-            known = true;
-            g.lev_no = static_cast<int16_t>(i);
-            load_level(f, "", static_cast<int16_t>(i));
-            show_screen(f, SCREEN_PLAY_STOPPED);
-            set_game_mode(f, MODE_PLAY);
-        }
-    }
-    if (!known) queue_sound(f, SND_WRONG);
-    f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
-    show_screen(f, SCREEN_PASSWORD_CLOSED);
-}
-
 }  // namespace
-
-// The help's first page (the help text) or its second (the keys).
-static void show_help_page(Form1& f, bool keys) {
-    set_visible(f.ctl[C_HELP_TEXT], !keys);
-    set_visible(f.ctl[C_HELP_KEYS], keys);
-    set_text(f.ctl[C_HELP_PAGE], keys ? TEXT_HELP_PAGE : TEXT_KEYS_PAGE);
-}
-
-void menu_click(Form1& f, int control) {
-    GameState& g = f.g;
-    Surface* s = f.surf;
-    switch (control) {
-        case C_START_GAME:
-            offer_continue(f);
-            show_screen(f, SCREEN_START_MENU);
-            break;
-        case C_CONTINUE: continue_game(f); break;
-        case C_CREDITS:
-            show_screen(f, SCREEN_CREDITS);
-            copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);
-            present(s[S_NACITAM]);
-            g.credits_open = -1;
-            break;
-        case C_HELP:
-            show_screen(f, SCREEN_HELP);
-            show_help_page(f, false);
-            break;
-        case C_HELP_PAGE: show_help_page(f, !f.ctl[C_HELP_KEYS].visible); break;
-        case C_QUIT: show_screen(f, SCREEN_QUIT); break;
-        case C_EDITOR: enter_editor(f); break;
-        case C_QUIT_NO: show_screen(f, SCREEN_MENU_PANEL_CLOSED); break;
-        case C_QUIT_YES:
-            stop_recording(f);
-            end_program(f);
-        case C_NEW_GAME:
-            g.lev_no = 0;
-            load_level(f, "", 0);
-            start_slideshow(f, SHOW_STORY);
-            break;
-        case C_ENTER_PASSWORD: open_password_box(f); break;
-        case C_START_BACK:
-        case C_HELP_BACK: show_screen(f, SCREEN_MENU_PANEL_CLOSED); break;
-        case C_RESUME:
-            show_screen(f, SCREEN_BACK_IN_PLAY);
-            g.clock_on = -1;
-            session_resume(f.session);
-            break;
-        case C_NEXT_LEVEL: play_next_level(f); break;
-        case C_PLAY_AGAIN: restart_level(f); break;
-        case C_PAUSE_PASSWORD:
-            close_undo(f);
-            open_password_box(f);
-            break;
-        case C_LEAVE_PLAY:
-            if (f.editor.test_run) {
-                end_test_run(f);
-                break;
-            }
-            show_screen(f, SCREEN_PLAY_STOPPED);
-            set_game_mode(f, MODE_MENU);
-            break;
-        case C_PASSWORD_OK: check_password(f); break;
-        case C_PASSWORD_BACK: show_screen(f, SCREEN_PASSWORD_CLOSED); break;
-        default: editor_click(f, control); break;
-    }
-}
 
 void on_load(Form1& f) {
     ++f.handled;
@@ -223,7 +139,7 @@ void on_enter(Form1& f, int control) {
     ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     guarded(f, [&] {
-        if (control == C_PASSWORD) check_password(f);
+        if (control == C_PASSWORD) menu_click(f, C_PASSWORD_OK);
         else editor_enter_key(f, control);
     });
 }

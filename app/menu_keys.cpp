@@ -6,7 +6,6 @@
 
 #include "app/form.h"
 #include "app/menus.h"
-#include "app/screens.h"
 
 namespace {
 
@@ -118,12 +117,4 @@ void menu_hover(Form1& f, int control) {
     follow_menu_highlight(f);
     const std::vector<int> items = entries(f, f.menu.panel);
     if (std::find(items.begin(), items.end(), control) != items.end()) set_highlight(f, control);
-}
-
-void open_password_box(Form1& f) {
-    show_screen(f, SCREEN_PASSWORD);
-    f.ctl[C_PASSWORD].text.clear();
-    ++f.ctl[C_PASSWORD].serial;
-    f.focus_control = C_PASSWORD;
-    ++f.focus_serial;
 }

@@ -26,5 +26,3 @@ void follow_menu_highlight(Form1& f);
 void menu_key(Form1& f, int vk, bool down);
 // The mouse is over a control: an item of the shown panel takes the highlight.
 void menu_hover(Form1& f, int control);
-// The password panel: an emptied box with the keyboard in it.
-void open_password_box(Form1& f);

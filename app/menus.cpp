@@ -1,85 +1,126 @@
+// What choosing an item of a menu does: a click, or Enter on the highlighted
+// item. The items of the main menu and its panels, the pause menu and the
+// password panel; the rest are the editor's.
 #include "app/menus.h"
 
-#include <utility>
+#include <algorithm>
 
+#include "app/editor/editor.h"
 #include "app/form.h"
-#include "app/clock.h"
+#include "app/levels.h"
 #include "app/modes.h"
+#include "app/progress.h"
+#include "app/quick_play.h"
+#include "app/recording.h"
 #include "app/screens.h"
+#include "app/slideshow.h"
+#include "app/sound.h"
 #include "app/texts.h"
-#include "assets/resources.h"
+#include "app/undo.h"
 
-// One password per level; slots 19..32 stay empty.
-void fill_passwords(Form1& f) {
-    for (int i = 0; i < PASSWORD_SLOTS; ++i) f.g.passwords.at(i) = level_password(i);
-}
+namespace {
 
-void start_slideshow(Form1& f, int32_t kind) {
-    f.g.show_step = 0;
-    f.g.show_kind = kind;
-    timer_set_interval(f, f.timer3, 1);
-    show_screen(f, kind == SHOW_FINAL ? SCREEN_VICTORY : kind == SHOW_STORY ? SCREEN_STORY_STARTS : SCREEN_SLIDESHOW);
-}
-
-bool is_still(int id) { return id >= S_PWIN && id <= S_ENDK; }
-
-void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
-    Surface& still = f.surf[id];
-    constexpr int32_t W = 640, H = 416;
-    // Into a screen as wide as the still, unclipped, it is unpacked in place:
-    // no second megabyte while the screen shows.
-    const bool in_place = still.pixels.empty() && !dst.one_byte && dst.shows < 0 && x == 0 && y >= 0 &&
-                          dst.width == W && int64_t(y) + H <= dst.height && dst.pixels.size() == size_t(W) * dst.height &&
-                          dst.clip_x0 <= 0 && dst.clip_y0 <= y && dst.clip_x1 >= W && dst.clip_y1 >= y + H;
-    if (in_place && stored_picture_rows(still.name, W, H, dst.row(y))) {
-        ++dst.writes;
-        return;
-    }
-    const bool unpack = still.pixels.empty();
-    Picture p;
-    // A picture the program lacks copies as black, as a blank surface would.
-    if (unpack && stored_picture(still.name, p)) give_picture(still, std::move(p));
-    op_copy(dst, x, y, W, H, still, 0, 0);
-    if (unpack) resize(still, 0, 0);
-}
-
-static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }
-
-void timer3_tick(Form1& f) {
+void check_password(Form1& f) {
     GameState& g = f.g;
-    Surface& screen = f.surf[S_NACITAM];
-    if (g.show_kind == SHOW_INTRO) {
-        if (g.show_step == 0) show_picture(f, S_LOGO);
-        if (g.show_step == 1) show_picture(f, S_LOGO2);
-        if (g.show_step == 2) show_screen(f, SCREEN_PICTURE_CLOSED);
-        g.show_step = g.show_step + 1;
-        present(screen);
-        timer_set_interval(f, f.timer3, 3000);
-    } else if (g.show_kind == SHOW_STORY) {
-        if (g.show_step == 0) {
-            show_picture(f, S_STORY);
-            timer_set_interval(f, f.timer3, 15000);
-        }
-        if (g.show_step == 1) {
-            show_screen(f, SCREEN_PICTURE_CLOSED);
+    bool known = false;
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
+        std::string typed = f.ctl[C_PASSWORD].text;
+        std::transform(typed.begin(), typed.end(), typed.begin(),
+                       [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
+        if (typed == g.passwords.at(i)) {
+            known = true;
+            g.lev_no = static_cast<int16_t>(i);
+            load_level(f, "", static_cast<int16_t>(i));
+            show_screen(f, SCREEN_PLAY_STOPPED);
             set_game_mode(f, MODE_PLAY);
         }
-        g.show_step = g.show_step + 1;
-        present(screen);
-    } else if (g.show_kind == SHOW_FINAL) {
-        if (g.show_step == 0) {
-            show_picture(f, S_VICTORY);
-            timer_set_interval(f, f.timer3, 5000);
-        }
-        if (g.show_step == 1) {
-            show_picture(f, S_ENDK);
-            timer_set_interval(f, f.timer3, 10000);
-        }
-        if (g.show_step == 2) {
-            show_screen(f, SCREEN_PICTURE_CLOSED);
-            set_game_mode(f, MODE_MENU);
-        }
-        g.show_step = g.show_step + 1;
-        present(screen);
     }
+    if (!known) queue_sound(f, SND_WRONG);
+    f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
+    show_screen(f, SCREEN_PASSWORD_CLOSED);
+}
+
+// The help's first page (the help text) or its second (the keys).
+void show_help_page(Form1& f, bool keys) {
+    set_visible(f.ctl[C_HELP_TEXT], !keys);
+    set_visible(f.ctl[C_HELP_KEYS], keys);
+    set_text(f.ctl[C_HELP_PAGE], keys ? TEXT_HELP_PAGE : TEXT_KEYS_PAGE);
+}
+
+}  // namespace
+
+void menu_click(Form1& f, int control) {
+    GameState& g = f.g;
+    Surface* s = f.surf;
+    switch (control) {
+        case C_START_GAME:
+            offer_continue(f);
+            show_screen(f, SCREEN_START_MENU);
+            break;
+        case C_CONTINUE: continue_game(f); break;
+        case C_CREDITS:
+            show_screen(f, SCREEN_CREDITS);
+            copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);
+            present(s[S_NACITAM]);
+            g.credits_open = -1;
+            break;
+        case C_HELP:
+            show_screen(f, SCREEN_HELP);
+            show_help_page(f, false);
+            break;
+        case C_HELP_PAGE: show_help_page(f, !f.ctl[C_HELP_KEYS].visible); break;
+        case C_QUIT: show_screen(f, SCREEN_QUIT); break;
+        case C_EDITOR: enter_editor(f); break;
+        case C_QUIT_NO: show_screen(f, SCREEN_MENU_PANEL_CLOSED); break;
+        case C_QUIT_YES:
+            stop_recording(f);
+            end_program(f);
+        case C_NEW_GAME:
+            g.lev_no = 0;
+            load_level(f, "", 0);
+            start_slideshow(f, SHOW_STORY);
+            break;
+        case C_ENTER_PASSWORD: open_password_box(f); break;
+        case C_START_BACK:
+        case C_HELP_BACK: show_screen(f, SCREEN_MENU_PANEL_CLOSED); break;
+        case C_RESUME:
+            show_screen(f, SCREEN_BACK_IN_PLAY);
+            g.clock_on = -1;
+            session_resume(f.session);
+            break;
+        case C_NEXT_LEVEL: play_next_level(f); break;
+        case C_PLAY_AGAIN: restart_level(f); break;
+        case C_PAUSE_PASSWORD:
+            close_undo(f);
+            open_password_box(f);
+            break;
+        case C_LEAVE_PLAY:
+            if (f.editor.test_run) {
+                end_test_run(f);
+                break;
+            }
+            show_screen(f, SCREEN_PLAY_STOPPED);
+            set_game_mode(f, MODE_MENU);
+            break;
+        case C_PASSWORD_OK: check_password(f); break;
+        case C_PASSWORD_BACK: show_screen(f, SCREEN_PASSWORD_CLOSED); break;
+        default: editor_click(f, control); break;
+    }
+}
+
+void open_password_box(Form1& f) {
+    show_screen(f, SCREEN_PASSWORD);
+    f.ctl[C_PASSWORD].text.clear();
+    ++f.ctl[C_PASSWORD].serial;
+    f.focus_control = C_PASSWORD;
+    ++f.focus_serial;
+}
+
+void continue_game(Form1& f) {
+    const Progress& p = f.progress;
+    if (!p.kept || p.reached < 0) return;
+    const int16_t n = static_cast<int16_t>(std::min(p.reached, LAST_LEVEL));
+    f.g.lev_no = n;
+    if (!load_level(f, "", n)) return;
+    set_game_mode(f, MODE_PLAY);
 }

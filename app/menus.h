@@ -1,19 +1,12 @@
-// Menus, screens, slideshows and level passwords.
+// The menus: what choosing an item does (a click, or Enter on the item the
+// keyboard highlights), the password panel and "Pokračovat".
 #pragma once
-#include <cstdint>
 
 struct Form1;
 
-void timer3_tick(Form1& f);  // one step of the running slideshow
-void start_slideshow(Form1& f, int32_t kind);
-void fill_passwords(Form1& f);
-// What a click on a menu item does (Enter on a highlighted one does the same).
+// A menu item, or a control of the editor, chosen.
 void menu_click(Form1& f, int control);
-
-struct Surface;
-// The full-screen stills (S_PWIN .. S_ENDK) stay packed in the program until
-// shown: eight of them unpacked would hold 8 MB for a few seconds of use.
-bool is_still(int id);
-// Copies still `id` whole into dst at (x, y). An empty still surface is
-// unpacked for the copy and emptied again; one that holds pixels is used as is.
-void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id);
+// The password panel: an emptied box with the keyboard in it.
+void open_password_box(Form1& f);
+// "Pokračovat": the highest level reached, at once.
+void continue_game(Form1& f);

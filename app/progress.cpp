@@ -13,7 +13,6 @@
 
 #include "app/form.h"
 #include "app/levels.h"
-#include "app/modes.h"
 #include "app/recording.h"
 #include "app/texts.h"
 #include "level/level_files.h"
@@ -22,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LAST_LEVEL = LEVEL_COUNT - 1;
 constexpr int32_t MAX_STEPS = 32767;     // steps are counted in 16 bits
 constexpr int32_t MAX_SECS = 1 << 30;
 
@@ -179,13 +177,4 @@ void offer_continue(Form1& f) {
     Progress& p = f.progress;
     if (p.kept) merge_progress_text(read_progress_file(progress_path(p)), p);
     set_visible(f.ctl[C_CONTINUE], p.kept && p.reached >= 0);
-}
-
-void continue_game(Form1& f) {
-    const Progress& p = f.progress;
-    if (!p.kept || p.reached < 0) return;
-    const int16_t n = static_cast<int16_t>(std::min(p.reached, LAST_LEVEL));
-    f.g.lev_no = n;
-    if (!load_level(f, "", n)) return;
-    set_game_mode(f, MODE_PLAY);
 }

@@ -59,5 +59,3 @@ int32_t shown_best_steps(const Form1& f);
 
 // "Start hry" offers "Pokračovat" when a level has been reached.
 void offer_continue(Form1& f);
-// "Pokračovat": the highest level reached, at once.
-void continue_game(Form1& f);

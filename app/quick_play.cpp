@@ -6,7 +6,7 @@
 #include "app/editor/editor.h"
 #include "app/form.h"
 #include "app/levels.h"
-#include "app/menus.h"
+#include "app/slideshow.h"
 #include "app/modes.h"
 #include "app/screens.h"
 #include "app/undo.h"

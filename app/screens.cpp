@@ -1,9 +1,12 @@
 #include "app/screens.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "app/clock.h"
 #include "app/form.h"
+#include "assets/resources.h"
+#include "render/play_field.h"
 
 namespace {
 
@@ -84,4 +87,45 @@ void show_screen(Form1& f, Screen s) {
     run(f, f.timer1, row.frames);
     run(f, f.timer2, row.clock);
     run(f, f.timer3, row.slideshow);
+}
+
+void report_progress(Form1&, int16_t) {}
+
+namespace {
+
+constexpr int32_t WINDOW_W = 640, WINDOW_H = 480;
+
+// Shown surfaces on the window, each as wide as it, cover it from top to bottom.
+bool window_covered(const Form1& f) {
+    int64_t y = 0;
+    for (bool grew = true; grew && y < WINDOW_H;) {
+        grew = false;
+        for (const Surface& s : f.surf)
+            if (s.parent == S_FORM && s.visible && s.left <= 0 && int64_t(s.left) + s.width >= WINDOW_W &&
+                s.top <= y && int64_t(s.top) + s.height > y) {
+                y = int64_t(s.top) + s.height;
+                grew = true;
+            }
+    }
+    return y >= WINDOW_H;
+}
+
+}  // namespace
+
+void fit_window_image(Form1& f) {
+    Surface& form = f.surf[S_FORM];
+    const bool covered = window_covered(f);
+    if (covered && !f.window_image_released) {
+        f.window_logo_released = menu_logo_current(f.surf);
+        resize(form, 0, 0);
+        f.window_image_released = true;
+    } else if (!covered && f.window_image_released) {
+        Picture p;
+        // A picture the program lacks leaves the window blank, as at start-up.
+        if (stored_picture(form.name, p)) give_picture(form, std::move(p));
+        resize(form, WINDOW_W, WINDOW_H);
+        if (f.window_logo_released) draw_menu_logo(f.surf);
+        present(form);
+        f.window_image_released = false;
+    }
 }

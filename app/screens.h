@@ -3,6 +3,7 @@
 // slideshow's steps). Every handler changes what is on screen through
 // show_screen; none shows, hides or starts a timer on its own.
 #pragma once
+#include <cstdint>
 
 struct Form1;
 
@@ -39,3 +40,11 @@ enum Screen {
 // stopped; what the screen does not name stays as it is. The picture over
 // everything (nacitam) holds pixels only while shown.
 void show_screen(Form1& f, Screen s);
+
+// While surfaces laid on the window cover it whole (play with its bars, the
+// editor, the loading screen and the slideshows), its own image of 1.2 MB is
+// let go; as soon as any of it shows again it is unpacked anew, with the menu
+// logo if it had it. Run after every handler and frame.
+void fit_window_image(Form1& f);
+// How far start-up has come (a hook the loading screen may show).
+void report_progress(Form1& f, int16_t percent);

@@ -8,7 +8,7 @@
 #include "app/modes.h"
 #include "app/screens.h"
 #include "app/texts.h"
-#include "app/menus.h"
+#include "app/slideshow.h"
 #include "assets/picture_list.h"
 #include "assets/resources.h"
 #include "app/editor/editor.h"
@@ -282,6 +282,11 @@ void form_create(Form1& f, const std::string& program_folder) {
     f.timer1 = {TIMER1_INTERVAL, true, TIMER1_INTERVAL};
     f.timer2 = {TIMER2_INTERVAL, true, TIMER2_INTERVAL};
     f.timer3 = {TIMER3_INTERVAL, false, 0};
+}
+
+// One password per level; slots 19..32 stay empty.
+void fill_passwords(Form1& f) {
+    for (int i = 0; i < PASSWORD_SLOTS; ++i) f.g.passwords.at(i) = level_password(i);
 }
 
 void form_load(Form1& f) {

@@ -2,7 +2,7 @@
 
 #include "app/clock.h"
 #include "app/form.h"
-#include "app/modes.h"
+#include "app/level_end.h"
 #include "app/play_state.h"
 #include "app/recording.h"
 #include "app/screens.h"

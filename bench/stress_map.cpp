@@ -4,7 +4,10 @@
 
 #include "app/form.h"
 #include "app/clock.h"
+#include "app/frame.h"
+#include "app/level_end.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/texts.h"
 
 void load_stress_map(Form1& f) {

@@ -13,6 +13,7 @@
 
 #include "assets/resources.h"
 #include "bench/stress_map.h"
+#include "app/loop.h"
 #include "app/levels.h"
 #include "render/led_font.h"
 #include "rules/rules.h"

@@ -19,6 +19,7 @@ constexpr int16_t FALSE16 = 0;
 
 constexpr int PASSWORD_SLOTS = 33;  // slots 0..32; 0..18 hold the levels' passwords
 constexpr int LEVEL_COUNT = 19;
+constexpr int LAST_LEVEL = LEVEL_COUNT - 1;  // won, it ends the game with the victory slideshow
 
 // The password table, every index checked like the grid's.
 struct PasswordTable {

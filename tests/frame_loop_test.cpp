@@ -4,6 +4,7 @@
 #include <climits>
 #include <set>
 
+#include "app/loop.h"
 #include "rules/input.h"
 #include "tests/sim.h"
 

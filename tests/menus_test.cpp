@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "app/loop.h"
 #include "rules/input.h"
 #include "assets/resources.h"
 #include "rules/rules.h"

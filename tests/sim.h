@@ -8,7 +8,11 @@
 #include "app/events.h"
 #include "app/form.h"
 #include "app/clock.h"
+#include "app/loop.h"
+#include "app/frame.h"
+#include "app/level_end.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/texts.h"
 #include "app/startup.h"
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "rules/input.h"
+#include "app/loop.h"
 #include "app/levels.h"
 #include "tests/sim.h"
 

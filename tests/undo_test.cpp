@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/menus.h"
+#include "app/loop.h"
+#include "app/slideshow.h"
 #include "app/quick_play.h"
 #include "app/recording.h"
 #include "app/undo.h"

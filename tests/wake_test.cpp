@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "rules/input.h"
+#include "app/loop.h"
 #include "app/levels.h"
-#include "app/menus.h"
+#include "app/slideshow.h"
 #include "app/screens.h"
 #include "rules/rules.h"
 #include "tests/grid_fixture.h"

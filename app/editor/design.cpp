@@ -7,9 +7,7 @@
 #include "app/clock.h"
 #include "app/modes.h"
 #include "app/texts.h"
-#include "app/menus.h"
 #include "app/screens.h"
-#include "app/startup.h"
 #include "app/editor/commands.h"
 #include "app/editor/editor.h"
 #include "app/levels.h"
@@ -102,11 +100,6 @@ bool design_changed(const Form1& f) {
 void put_design_away(Form1& f, const DesignedMap& d) {
     f.editor.kept = d;
     f.editor.put_away = true;
-}
-
-void mark_test_run(Form1& f, bool on) {
-    f.editor.test_run = on;
-    f.ctl[C_LEAVE_PLAY].text = on ? TEXT_BACK_TO_EDITOR : TEXT_BACK_TO_MENU;
 }
 
 void enter_editor(Form1& f) {

@@ -60,8 +60,6 @@ void enter_editor(Form1& f);
 // A test run ends (its pause menu, or the end of the level): the editor comes
 // back with the map as it was when "Spustit" was pressed.
 void end_test_run(Form1& f);
-// Marks play as a test run or not: its pause menu leads back to the editor.
-void mark_test_run(Form1& f, bool on);
 // "Hrát znovu" in a test run: the designed map is played again.
 void replay_test_run(Form1& f);
 // The window is being closed: false while "Uložit změny?" is asked instead.

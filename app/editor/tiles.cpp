@@ -9,7 +9,7 @@
 
 #include "app/form.h"
 #include "app/clock.h"
-#include "app/modes.h"
+#include "app/screens.h"
 #include "app/texts.h"
 #include "app/editor/editor.h"
 #include "platform/gif.h"

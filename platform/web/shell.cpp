@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "app/clock.h"
+#include "app/loop.h"
 #include "app/events.h"
 #include "app/form.h"
+#include "app/frame.h"
+#include "app/level_end.h"
 #include "app/modes.h"
+#include "app/screens.h"
 #include "app/progress.h"
 #include "app/recording.h"
 #include "app/session.h"

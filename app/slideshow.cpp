@@ -1,0 +1,79 @@
+#include "app/slideshow.h"
+
+#include <utility>
+
+#include "app/form.h"
+#include "app/clock.h"
+#include "app/modes.h"
+#include "app/screens.h"
+#include "assets/resources.h"
+
+void start_slideshow(Form1& f, int32_t kind) {
+    f.g.show_step = 0;
+    f.g.show_kind = kind;
+    timer_set_interval(f, f.timer3, 1);
+    show_screen(f, kind == SHOW_FINAL ? SCREEN_VICTORY : kind == SHOW_STORY ? SCREEN_STORY_STARTS : SCREEN_SLIDESHOW);
+}
+
+bool is_still(int id) { return id >= S_PWIN && id <= S_ENDK; }
+
+void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
+    Surface& still = f.surf[id];
+    constexpr int32_t W = 640, H = 416;
+    // Into a screen as wide as the still, unclipped, it is unpacked in place:
+    // no second megabyte while the screen shows.
+    const bool in_place = still.pixels.empty() && !dst.one_byte && dst.shows < 0 && x == 0 && y >= 0 &&
+                          dst.width == W && int64_t(y) + H <= dst.height && dst.pixels.size() == size_t(W) * dst.height &&
+                          dst.clip_x0 <= 0 && dst.clip_y0 <= y && dst.clip_x1 >= W && dst.clip_y1 >= y + H;
+    if (in_place && stored_picture_rows(still.name, W, H, dst.row(y))) {
+        ++dst.writes;
+        return;
+    }
+    const bool unpack = still.pixels.empty();
+    Picture p;
+    // A picture the program lacks copies as black, as a blank surface would.
+    if (unpack && stored_picture(still.name, p)) give_picture(still, std::move(p));
+    op_copy(dst, x, y, W, H, still, 0, 0);
+    if (unpack) resize(still, 0, 0);
+}
+
+static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }
+
+void timer3_tick(Form1& f) {
+    GameState& g = f.g;
+    Surface& screen = f.surf[S_NACITAM];
+    if (g.show_kind == SHOW_INTRO) {
+        if (g.show_step == 0) show_picture(f, S_LOGO);
+        if (g.show_step == 1) show_picture(f, S_LOGO2);
+        if (g.show_step == 2) show_screen(f, SCREEN_PICTURE_CLOSED);
+        g.show_step = g.show_step + 1;
+        present(screen);
+        timer_set_interval(f, f.timer3, 3000);
+    } else if (g.show_kind == SHOW_STORY) {
+        if (g.show_step == 0) {
+            show_picture(f, S_STORY);
+            timer_set_interval(f, f.timer3, 15000);
+        }
+        if (g.show_step == 1) {
+            show_screen(f, SCREEN_PICTURE_CLOSED);
+            set_game_mode(f, MODE_PLAY);
+        }
+        g.show_step = g.show_step + 1;
+        present(screen);
+    } else if (g.show_kind == SHOW_FINAL) {
+        if (g.show_step == 0) {
+            show_picture(f, S_VICTORY);
+            timer_set_interval(f, f.timer3, 5000);
+        }
+        if (g.show_step == 1) {
+            show_picture(f, S_ENDK);
+            timer_set_interval(f, f.timer3, 10000);
+        }
+        if (g.show_step == 2) {
+            show_screen(f, SCREEN_PICTURE_CLOSED);
+            set_game_mode(f, MODE_MENU);
+        }
+        g.show_step = g.show_step + 1;
+        present(screen);
+    }
+}
