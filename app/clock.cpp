@@ -14,7 +14,7 @@ void timer_enable(Form1& f, Timer& t, bool on) {
         t.due = f.io.now_ms + t.interval;
         // The clock's first second counts only its own frames, not those
         // of a second cut short when it stopped.
-        if (&t == &f.timer2) f.g.frames = 0;
+        if (&t == &f.timer2) f.ui.frames = 0;
     }
     t.enabled = on;
 }

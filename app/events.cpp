@@ -52,8 +52,8 @@ void on_click(Form1& f, int control) {
 void on_surface_click(Form1& f, int surface, int, int) {
     ++f.handled;
     guarded(f, [&] {
-        if (surface == S_NACITAM && f.g.credits_open == -1) {
-            f.g.credits_open = 0;
+        if (surface == S_NACITAM && f.ui.credits_open == -1) {
+            f.ui.credits_open = 0;
             show_screen(f, SCREEN_PICTURE_CLOSED);
         } else if (surface == S_BTN_CLOSE) {
             enter_editor(f);
@@ -73,13 +73,13 @@ void on_mouse_move(Form1& f, int surface, int x, int y) {
     ++f.handled;
     guarded(f, [&] {
         if (surface == S_BTN_CLOSE) {
-            f.g.close_hover = 1;
+            f.ui.close_hover = 1;
             draw_close_button(f);
         } else if (surface == S_FORM) {
-            f.g.close_hover = 0;
+            f.ui.close_hover = 0;
         } else if (surface == S_BACK) {
-            f.g.mouse_x = x;
-            f.g.mouse_y = y;
+            f.editor.mouse_x = x;
+            f.editor.mouse_y = y;
         }
     });
 }
@@ -88,7 +88,7 @@ void on_mouse_down(Form1& f, int surface, int, int) {
     ++f.handled;
     guarded(f, [&] {
         if (surface == S_BTN_CLOSE) {
-            f.g.close_hover = 2;
+            f.ui.close_hover = 2;
             draw_close_button(f);
         } else if (surface == S_BACK && f.g.game_mode == MODE_EDITOR) {
             editor_mouse_down(f);

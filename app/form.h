@@ -15,6 +15,7 @@
 #include "app/quick_play.h"
 #include "app/recording.h"
 #include "app/status_line.h"
+#include "app/ui_state.h"
 #include "app/session.h"
 #include "rules/game_state.h"
 #include "rules/input.h"
@@ -152,7 +153,8 @@ struct PlatformIo {
 };
 
 struct Form1 {
-    GameState g;
+    GameState g;   // the play state
+    UiState ui;    // the interface's own fields
     Surface surf[SURFACE_COUNT];
     Control ctl[CONTROL_COUNT];
     Timer timer1, timer2, timer3;

@@ -15,19 +15,19 @@
 // The button's look is copied and shown only when it differs from what the button holds.
 void draw_close_button(Form1& f) {
     if (close_button_current(f)) return;
-    blit_copy(f.surf[S_BTN_CLOSE], f.surf[S_GFX_BTN_CLOSE], 0, 0, 40, 40, 40 * f.g.close_hover, 0);
+    blit_copy(f.surf[S_BTN_CLOSE], f.surf[S_GFX_BTN_CLOSE], 0, 0, 40, 40, 40 * f.ui.close_hover, 0);
     present(f.surf[S_BTN_CLOSE]);
 }
 
 bool close_button_current(const Form1& f) {
-    if (f.g.close_hover < 0 || f.g.close_hover > 2) return true;
-    return holds_copy(f.surf[S_BTN_CLOSE], 0, 0, 40, 40, f.surf[S_GFX_BTN_CLOSE], 40 * f.g.close_hover, 0);
+    if (f.ui.close_hover < 0 || f.ui.close_hover > 2) return true;
+    return holds_copy(f.surf[S_BTN_CLOSE], 0, 0, 40, 40, f.surf[S_GFX_BTN_CLOSE], 40 * f.ui.close_hover, 0);
 }
 
 void run_frame(Form1& f) {
     f.handled_before_frame = f.handled;
     f.last_frame_tick = tick_count(f);
-    f.g.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.g.frame_gap);
+    f.ui.next_frame_at = static_cast<int32_t>(f.last_frame_tick + f.ui.frame_gap);
     quick_keys_frame(f);
     draw_close_button(f);
     const int16_t mode = f.g.game_mode;
@@ -36,17 +36,17 @@ void run_frame(Form1& f) {
     if (f.g.game_mode == MODE_EDITOR) editor_frame(f);
     // A frame that reads no keys lets presses go all the same: none waits for play.
     if (mode == MODE_MENU) read_input(f.io.key_down, f.latch);
-    f.g.frames = f.g.frames + 1;
+    f.ui.frames = f.ui.frames + 1;
     ++f.frame_count;
 }
 
 void play_frame(Form1& f) {
     GameState& g = f.g;
     f.view.changed = Part{};
-    if (g.lev_no >= 0 && g.lev_no <= 4) g.lev_group = 0;
-    else if (g.lev_no >= 5 && g.lev_no <= 9) g.lev_group = 1;
-    else if (g.lev_no >= 10 && g.lev_no <= 14) g.lev_group = 2;
-    else if (g.lev_no >= 15 && g.lev_no <= 19) g.lev_group = 3;
+    if (f.ui.lev_no >= 0 && f.ui.lev_no <= 4) g.lev_group = 0;
+    else if (f.ui.lev_no >= 5 && f.ui.lev_no <= 9) g.lev_group = 1;
+    else if (f.ui.lev_no >= 10 && f.ui.lev_no <= 14) g.lev_group = 2;
+    else if (f.ui.lev_no >= 15 && f.ui.lev_no <= 19) g.lev_group = 3;
     // The keys are read once: everything this frame does sees the same input.
     FrameInput in = read_input(f.io.key_down, f.latch);
     quick_keys_input(f, in);

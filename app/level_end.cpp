@@ -36,9 +36,9 @@ void finish_level(Form1& f) {
         set_visible(f.ctl[C_NEXT_LEVEL], false);
         set_visible(f.ctl[C_RESUME], false);
         set_text(f.ctl[C_OUTCOME0], TEXT_LOST);
-        g.fade = 250;
+        f.ui.fade = 250;
         g.level_over = -1;
-    } else if (g.lev_no == LAST_LEVEL && !f.editor.test_run) {
+    } else if (f.ui.lev_no == LAST_LEVEL && !f.editor.test_run) {
         // Won for good: the victory slideshow takes over at once, without a fade.
         // A designer's test run is no game won, whatever level was played before.
         start_slideshow(f, SHOW_FINAL);
@@ -46,7 +46,7 @@ void finish_level(Form1& f) {
         outcome_screen(f, win_picture(g));
         set_visible(f.ctl[C_NEXT_LEVEL], true);
         set_text(f.ctl[C_OUTCOME0], TEXT_WON);
-        g.fade = 250;
+        f.ui.fade = 250;
         g.level_over = -1;
     }
 }
@@ -54,17 +54,17 @@ void finish_level(Form1& f) {
 // The outcome screen fades in over the play view, which goes on moving under it.
 void end_fade(Form1& f) {
     GameState& g = f.g;
-    g.fade = static_cast<int16_t>(g.fade - 5);
-    if (g.fade < 1) {
+    f.ui.fade = static_cast<int16_t>(f.ui.fade - 5);
+    if (f.ui.fade < 1) {
         g.game_mode = MODE_MENU;
-        g.end_wait = -1;
+        f.ui.end_wait = -1;
         g.level_over = 0;
     }
     Surface& sts = f.surf[S_STS];
-    for (const LedLine& line : outcome_led_lines(g.player_dead != 0, g.player_dead != 0 ? "" : g.passwords.at(g.lev_no),
-                                                 g.play_secs, g.steps, shown_best_steps(f)))
+    for (const LedLine& line : outcome_led_lines(g.player_dead != 0, g.player_dead != 0 ? "" : f.ui.passwords.at(f.ui.lev_no),
+                                                 f.ui.play_secs, g.steps, shown_best_steps(f)))
         draw_led_text(sts, f.surf[S_LLDFONT], line.text, line.x, line.y);
-    blend_constant(f.surf[S_BACK], sts, 0, 0, 640, 416, 255 - g.fade);
+    blend_constant(f.surf[S_BACK], sts, 0, 0, 640, 416, 255 - f.ui.fade);
 }
 
 
@@ -75,7 +75,7 @@ void end_level_by(Form1& f, const RuleEvents& ev) {
             end_recording(f, e.what == EV_LEVEL_LOST ? "lost" : "won");
             // A hero dying on the flag ends the level twice: one sound for it.
             if (!finished) {
-                const bool final = f.g.player_dead != -1 && f.g.lev_no == LAST_LEVEL && !f.editor.test_run;
+                const bool final = f.g.player_dead != -1 && f.ui.lev_no == LAST_LEVEL && !f.editor.test_run;
                 queue_sound(f, f.g.player_dead == -1 ? SND_HIT : final ? SND_VICTORY : SND_WIN);
             }
             if (e.what == EV_LEVEL_WON) note_level_won(f);

@@ -14,6 +14,7 @@ void take_level(Form1& f, const LevelData& lv, const std::vector<uint8_t>& bytes
     // A play still in progress is over before its grid goes: its recording ends with its own steps.
     stop_recording(f);
     apply_level(f.g, lv);
+    f.ui.play_secs = 0;
     f.ctl[C_LEV_WI].text = std::to_string(lv.width);
     f.ctl[C_LEV_HE].text = std::to_string(lv.height);
     f.loaded.builtin = builtin;
@@ -49,6 +50,7 @@ bool load_level(Form1& f, const std::string& name, int16_t level) {
             // for 100): the grid is cleared, nothing else happens.
             stop_recording(f);
             clear_for_load(f.g);
+            f.ui.play_secs = 0;
             f.loaded.builtin = -1;  // no level a recording could start from
             f.loaded.bytes.clear();
             return false;

@@ -189,22 +189,22 @@ int64_t next_wake(const Form1& f) {
 
 void timer2_tick(Form1& f) {
     GameState& g = f.g;
-    g.fps = g.frames;
-    g.frames = 0;
-    set_text(f.ctl[C_FPS], std::to_string(g.fps));
-    if (g.clock_on == -1) g.play_secs = g.play_secs + 1;
+    f.ui.fps = f.ui.frames;
+    f.ui.frames = 0;
+    set_text(f.ctl[C_FPS], std::to_string(f.ui.fps));
+    if (g.clock_on == -1) f.ui.play_secs = f.ui.play_secs + 1;
     if (g.game_mode == MODE_PLAY) update_status_line(f);
-    if (g.end_wait == -1) {
-        int16_t before = g.end_wait_secs;
-        g.end_wait_secs = static_cast<int16_t>(g.end_wait_secs + 1);
+    if (f.ui.end_wait == -1) {
+        int16_t before = f.ui.end_wait_secs;
+        f.ui.end_wait_secs = static_cast<int16_t>(f.ui.end_wait_secs + 1);
         if (before == 4 && f.editor.test_run) {
             end_test_run(f);  // the designer goes on with the map as it was
         } else if (before == 4) {
             show_screen(f, SCREEN_AFTER_LEVEL);
             set_visible(f.ctl[C_RESUME], false);
             if (g.player_dead == 0) set_visible(f.ctl[C_NEXT_LEVEL], true);
-            g.end_wait = 0;
-            g.end_wait_secs = 0;
+            f.ui.end_wait = 0;
+            f.ui.end_wait_secs = 0;
         }
     }
 }

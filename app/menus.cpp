@@ -27,9 +27,9 @@ void check_password(Form1& f) {
         std::string typed = f.ctl[C_PASSWORD].text;
         std::transform(typed.begin(), typed.end(), typed.begin(),
                        [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
-        if (typed == g.passwords.at(i)) {
+        if (typed == f.ui.passwords.at(i)) {
             known = true;
-            g.lev_no = static_cast<int16_t>(i);
+            f.ui.lev_no = static_cast<int16_t>(i);
             load_level(f, "", static_cast<int16_t>(i));
             show_screen(f, SCREEN_PLAY_STOPPED);
             set_game_mode(f, MODE_PLAY);
@@ -62,7 +62,7 @@ void menu_click(Form1& f, int control) {
             show_screen(f, SCREEN_CREDITS);
             copy_still(f, s[S_NACITAM], 0, 32, S_CREDITS);
             present(s[S_NACITAM]);
-            g.credits_open = -1;
+            f.ui.credits_open = -1;
             break;
         case C_HELP:
             show_screen(f, SCREEN_HELP);
@@ -76,7 +76,7 @@ void menu_click(Form1& f, int control) {
             stop_recording(f);
             end_program(f);
         case C_NEW_GAME:
-            g.lev_no = 0;
+            f.ui.lev_no = 0;
             load_level(f, "", 0);
             start_slideshow(f, SHOW_STORY);
             break;
@@ -120,7 +120,7 @@ void continue_game(Form1& f) {
     const Progress& p = f.progress;
     if (!p.kept || p.reached < 0) return;
     const int16_t n = static_cast<int16_t>(std::min(p.reached, LAST_LEVEL));
-    f.g.lev_no = n;
+    f.ui.lev_no = n;
     if (!load_level(f, "", n)) return;
     set_game_mode(f, MODE_PLAY);
 }

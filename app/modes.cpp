@@ -22,6 +22,8 @@ void set_game_mode(Form1& f, int16_t mode) {
         for (int c = C_OUTCOME0; c <= C_OUTCOME4; ++c) set_visible(f.ctl[c], false);
     } else if (mode == MODE_PLAY) {
         enter_play(g);
+        outcome_gone(f.ui);
+        f.ui.play_secs = 0;
         show_screen(f, SCREEN_PLAY);
         set_visible(f.ctl[C_NEXT_LEVEL], false);
         set_visible(f.ctl[C_RESUME], true);
@@ -29,7 +31,7 @@ void set_game_mode(Form1& f, int16_t mode) {
         move(f.surf[S_BACK], 0, 32);
         resize(f.surf[S_STS], 0, 0);  // the last outcome screen is done with
         update_status_line(f);
-        session_start(f.session, LevelRef{f.loaded.builtin, f.loaded.bytes, g.lev_no}, f.keys);
+        session_start(f.session, LevelRef{f.loaded.builtin, f.loaded.bytes, f.ui.lev_no}, f.keys);
         start_recording(f);
         f.refusing = false;
         note_beam_stops(f);

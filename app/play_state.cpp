@@ -26,7 +26,6 @@ void clear_for_load(GameState& g) {
     g.walk_ticks = 0;
     g.idle_ticks = 0;
     g.scroll_dir = 0;
-    g.play_secs = 0;
     g.steps = 0;
     g.push_dir = 0;
     g.push_px = 0;
@@ -71,21 +70,20 @@ void apply_level(GameState& g, const LevelData& lv) {
     trace_beams(g);
 }
 
-// Every way into play (the menus, a password, the story, the test run) comes
-// here: an end fade cut short by Escape must not end the new level or open
-// the pause menu of the old one.
+void outcome_gone(UiState& ui) {
+    ui.fade = 250;
+    ui.end_wait = 0;
+    ui.end_wait_secs = 0;
+}
+
 void play_goes_on(GameState& g) {
     g.game_mode = MODE_PLAY;
     g.level_over = 0;
-    g.fade = 250;
-    g.end_wait = 0;
-    g.end_wait_secs = 0;
     g.clock_on = -1;
 }
 
 void enter_play(GameState& g) {
     play_goes_on(g);
-    g.play_secs = 0;
     g.steps = 0;
     g.player_dead = 0;
     trace_beams(g);

@@ -152,7 +152,7 @@ void note_level_won(Form1& f) {
     if (n < 0) return;
     Progress& p = f.progress;
     const int32_t before = p.best[n].steps;
-    merge_best(p.best[n], std::clamp<int32_t>(f.g.steps, 1, MAX_STEPS), std::clamp<int32_t>(f.g.play_secs, 0, MAX_SECS));
+    merge_best(p.best[n], std::clamp<int32_t>(f.g.steps, 1, MAX_STEPS), std::clamp<int32_t>(f.ui.play_secs, 0, MAX_SECS));
     p.reached = std::max(p.reached, std::min(n + 1, LAST_LEVEL));
     save_progress(f);
     const Recorder& rec = f.recorder;

@@ -28,14 +28,14 @@ bool slideshow_showing(const Form1& f) { return f.timer3.enabled && f.surf[S_NAC
 // the wait after it.
 bool level_on_screen(const Form1& f) {
     if (f.surf[S_MENU_PAUSE].visible) return false;
-    return (f.g.game_mode == MODE_PLAY && f.timer1.enabled) || f.g.end_wait == -1;
+    return (f.g.game_mode == MODE_PLAY && f.timer1.enabled) || f.ui.end_wait == -1;
 }
 
 // From the end fade until the pause menu.
 bool level_ending(const Form1& f) {
     const GameState& g = f.g;
     if (f.surf[S_MENU_PAUSE].visible) return false;
-    return (g.game_mode == MODE_PLAY && g.level_over == -1 && f.timer1.enabled) || g.end_wait == -1;
+    return (g.game_mode == MODE_PLAY && g.level_over == -1 && f.timer1.enabled) || f.ui.end_wait == -1;
 }
 
 // A restart by key starts with the keys' edges fresh, as the level's first
@@ -62,13 +62,13 @@ void restart_level(Form1& f) {
     show_screen(f, SCREEN_PLAY_STOPPED);
     // A level the level tool played from a file starts from that file again.
     if (f.loaded.builtin < 0 && !f.loaded.bytes.empty()) load_level_bytes(f, std::vector<uint8_t>(f.loaded.bytes), true);
-    else load_level(f, "", f.g.lev_no);
+    else load_level(f, "", f.ui.lev_no);
     set_game_mode(f, MODE_PLAY);
 }
 
 void play_next_level(Form1& f) {
-    f.g.lev_no = static_cast<int16_t>(f.g.lev_no + 1);
-    load_level(f, "", f.g.lev_no);
+    f.ui.lev_no = static_cast<int16_t>(f.ui.lev_no + 1);
+    load_level(f, "", f.ui.lev_no);
     show_screen(f, SCREEN_PLAY_STOPPED);
     set_game_mode(f, MODE_PLAY);
 }

@@ -9,8 +9,8 @@
 #include "assets/resources.h"
 
 void start_slideshow(Form1& f, int32_t kind) {
-    f.g.show_step = 0;
-    f.g.show_kind = kind;
+    f.ui.show_step = 0;
+    f.ui.show_kind = kind;
     timer_set_interval(f, f.timer3, 1);
     show_screen(f, kind == SHOW_FINAL ? SCREEN_VICTORY : kind == SHOW_STORY ? SCREEN_STORY_STARTS : SCREEN_SLIDESHOW);
 }
@@ -42,38 +42,38 @@ static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM
 void timer3_tick(Form1& f) {
     GameState& g = f.g;
     Surface& screen = f.surf[S_NACITAM];
-    if (g.show_kind == SHOW_INTRO) {
-        if (g.show_step == 0) show_picture(f, S_LOGO);
-        if (g.show_step == 1) show_picture(f, S_LOGO2);
-        if (g.show_step == 2) show_screen(f, SCREEN_PICTURE_CLOSED);
-        g.show_step = g.show_step + 1;
+    if (f.ui.show_kind == SHOW_INTRO) {
+        if (f.ui.show_step == 0) show_picture(f, S_LOGO);
+        if (f.ui.show_step == 1) show_picture(f, S_LOGO2);
+        if (f.ui.show_step == 2) show_screen(f, SCREEN_PICTURE_CLOSED);
+        f.ui.show_step = f.ui.show_step + 1;
         present(screen);
         timer_set_interval(f, f.timer3, 3000);
-    } else if (g.show_kind == SHOW_STORY) {
-        if (g.show_step == 0) {
+    } else if (f.ui.show_kind == SHOW_STORY) {
+        if (f.ui.show_step == 0) {
             show_picture(f, S_STORY);
             timer_set_interval(f, f.timer3, 15000);
         }
-        if (g.show_step == 1) {
+        if (f.ui.show_step == 1) {
             show_screen(f, SCREEN_PICTURE_CLOSED);
             set_game_mode(f, MODE_PLAY);
         }
-        g.show_step = g.show_step + 1;
+        f.ui.show_step = f.ui.show_step + 1;
         present(screen);
-    } else if (g.show_kind == SHOW_FINAL) {
-        if (g.show_step == 0) {
+    } else if (f.ui.show_kind == SHOW_FINAL) {
+        if (f.ui.show_step == 0) {
             show_picture(f, S_VICTORY);
             timer_set_interval(f, f.timer3, 5000);
         }
-        if (g.show_step == 1) {
+        if (f.ui.show_step == 1) {
             show_picture(f, S_ENDK);
             timer_set_interval(f, f.timer3, 10000);
         }
-        if (g.show_step == 2) {
+        if (f.ui.show_step == 2) {
             show_screen(f, SCREEN_PICTURE_CLOSED);
             set_game_mode(f, MODE_MENU);
         }
-        g.show_step = g.show_step + 1;
+        f.ui.show_step = f.ui.show_step + 1;
         present(screen);
     }
 }

@@ -286,12 +286,12 @@ void form_create(Form1& f, const std::string& program_folder) {
 
 // One password per level; slots 19..32 stay empty.
 void fill_passwords(Form1& f) {
-    for (int i = 0; i < PASSWORD_SLOTS; ++i) f.g.passwords.at(i) = level_password(i);
+    for (int i = 0; i < PASSWORD_SLOTS; ++i) f.ui.passwords.at(i) = level_password(i);
 }
 
 void form_load(Form1& f) {
     GameState& g = f.g;
-    g.fade = 250;
+    f.ui.fade = 250;
     f.ctl[C_LEV_WI].digits_only = true;
     f.ctl[C_LEV_HE].digits_only = true;
     fill_passwords(f);
@@ -303,8 +303,8 @@ void form_load(Form1& f) {
     g.cam_x = -1;
     g.cam_py = 52 * g.cam_y;
     g.cam_px = 64 * g.cam_x;
-    g.view_x = -40;
-    g.view_y = -40;
+    f.editor.view_x = -40;
+    f.editor.view_y = -40;
     g.map_w = box_number(f.ctl[C_LEV_WI]);
     g.map_h = static_cast<int16_t>(box_number(f.ctl[C_LEV_HE]));
     trace_beams(g);

@@ -16,7 +16,7 @@ StatusValues status_values(const Form1& f) {
         v.name = f.editor.name;
     }
     v.steps = g.steps;
-    v.secs = g.play_secs;
+    v.secs = f.ui.play_secs;
     // A stone being pushed is out of the grid: it covers no goal until it lands.
     for (int r = 1; r <= g.map_h && r < GRID_SIZE; ++r)
         for (int c = 1; c <= g.map_w && c < GRID_SIZE; ++c) {

@@ -16,6 +16,7 @@ namespace {
 // pause menu, the clock running (it never went back).
 void back_into_play(Form1& f) {
     play_goes_on(f.g);
+    outcome_gone(f.ui);
     show_screen(f, SCREEN_BACK_IN_PLAY);
     set_visible(f.ctl[C_NEXT_LEVEL], false);
     set_visible(f.ctl[C_RESUME], true);

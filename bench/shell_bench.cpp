@@ -21,7 +21,7 @@ namespace {
 void shell_frames(benchmark::State& state, bool full) {
     Sim sim;
     sim.run_to(6100);
-    sim.g.lev_no = 0;
+    sim.f.ui.lev_no = 0;
     load_level(sim.f, "", 0);
     set_game_mode(sim.f, MODE_PLAY);
     Shell shell(sim.f, 1);

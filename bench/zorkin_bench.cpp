@@ -81,7 +81,7 @@ void play_frames(benchmark::State& state, Sim& sim, bool fading) {
     if (fading) {
         g.player_dead = TRUE16;
         finish_level(sim.f);  // draws the outcome screen into sts, starts the fade
-        g.fade = 200;
+        sim.f.ui.fade = 200;
     }
     const GameState snapshot = g;
     timed_against_memcpy(state, BACK_BYTES, [&] {
@@ -101,7 +101,7 @@ constexpr int HEAVIEST_LEVEL = 12;
 // A built-in level in play, right after it was loaded.
 std::unique_ptr<Sim> level_sim(int level) {
     auto sim = menu_sim();
-    sim->g.lev_no = static_cast<int16_t>(level);
+    sim->f.ui.lev_no = static_cast<int16_t>(level);
     load_level(sim->f, "", static_cast<int16_t>(level));
     set_game_mode(sim->f, MODE_PLAY);
     return sim;

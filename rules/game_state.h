@@ -2,7 +2,6 @@
 // for false; 16-bit fields stay 16-bit, numbers are 32-bit signed.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "level/grid.h"
 
@@ -17,38 +16,25 @@ constexpr int32_t SHOW_FINAL = 3;
 constexpr int16_t TRUE16 = -1;
 constexpr int16_t FALSE16 = 0;
 
-constexpr int PASSWORD_SLOTS = 33;  // slots 0..32; 0..18 hold the levels' passwords
 constexpr int LEVEL_COUNT = 19;
 constexpr int LAST_LEVEL = LEVEL_COUNT - 1;  // won, it ends the game with the victory slideshow
 
 // The password table, every index checked like the grid's.
-struct PasswordTable {
-    std::string entries[PASSWORD_SLOTS];
-    std::string& at(int i) {
-        if (i < 0 || i >= PASSWORD_SLOTS) throw IndexError();
-        return entries[i];
-    }
-};
 
+// The play state: every field the rules read or write, the grid with it.
+// Undo and recordings bring back exactly this; the interface's fields are in
+// UiState (app/ui_state.h) and the editor's in EditorState.
 struct GameState {
-    int16_t end_wait = 0;
-    int16_t end_wait_secs = 0;
-    int16_t level_over = 0;
-    int16_t fade = 0;  // 250 at start-up
     int16_t game_mode = 0;
-    int16_t credits_open = 0;
-    int32_t next_frame_at = 0;
-    int32_t frame_gap = 0;
-    int32_t frames = 0;
-    int32_t fps = 0;
-    int16_t lev_no = 0;
+    int16_t level_over = 0;
+    int16_t player_dead = 0;
+    int16_t clock_on = 0;
     Grid map;
     int32_t map_w = 0;  // 10 at start-up
     int16_t map_h = 0;  // 10 at start-up
-    int16_t lev_group = 0;
-    int32_t show_step = 0;
-    int32_t show_kind = 0;
-    PasswordTable passwords;
+    int16_t lev_group = 0;  // the floor's look: a group of five levels
+    int32_t start_cam_x = 0;
+    int32_t start_cam_y = 0;
     int16_t push_dir = 0;
     int16_t push_px = 0;
     int16_t push_py = 0;
@@ -59,8 +45,6 @@ struct GameState {
     int16_t push_ticks = 0;
     int16_t push_lit = 0;
     int16_t push_aux = 0;
-    int16_t player_dead = 0;
-    int32_t close_hover = 0;
     int32_t player_px = 0;  // 192 at start-up
     int32_t player_py = 0;  // 156 at start-up
     int32_t player_x = 0;   // 3 at start-up
@@ -72,9 +56,7 @@ struct GameState {
     int16_t walking = 0;
     int16_t walk_ticks = 0;
     int16_t idle_ticks = 0;
-    int32_t play_secs = 0;
     int16_t steps = 0;
-    int16_t clock_on = 0;
     int16_t map_changed = 0;
     int16_t retrace = 0;
     int32_t cam_y = 0;   // -1 at start-up
@@ -87,11 +69,4 @@ struct GameState {
     int32_t scroll_off_x = 0;
     int32_t scroll_off_y = 0;
     int32_t scroll_dir = 0;
-    int32_t tool = 0;
-    int32_t mouse_x = 0;
-    int32_t mouse_y = 0;
-    int32_t view_x = 0;  // -40 at start-up
-    int32_t view_y = 0;  // -40 at start-up
-    int32_t start_cam_x = 0;
-    int32_t start_cam_y = 0;
 };

@@ -205,7 +205,7 @@ TEST(PasswordBox, EnterConfirmsWhatWasTypedInTheBoxOrWithTheKeys) {
         EXPECT_EQ(sim.f.ctl[C_PASSWORD].text, "");
         if (c.level >= 0) {
             EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
-            EXPECT_EQ(sim.g.lev_no, c.level);
+            EXPECT_EQ(sim.f.ui.lev_no, c.level);
         } else {
             EXPECT_EQ(sim.g.game_mode, MODE_MENU);
             EXPECT_TRUE(sim.visible(S_MENU2));
@@ -238,7 +238,7 @@ TEST(StatusLine, FollowsStepsTimeAndGoalsAndChangesOnlyWithThem) {
     sim.click(C_ENTER_PASSWORD);
     on_text_edited(sim.f, C_PASSWORD, "SKLAD");  // level 4: twelve goals
     on_enter(sim.f, C_PASSWORD);
-    ASSERT_EQ(sim.g.lev_no, 4);
+    ASSERT_EQ(sim.f.ui.lev_no, 4);
     const Control& line = sim.f.ctl[C_STATUS];
     EXPECT_EQ(line.text, "Úroveň 4: Sklad  ·  kroky 0  ·  čas 0:00  ·  cíle 0/12");
     EXPECT_EQ(line.parent, S_LISTA_D);
@@ -263,8 +263,8 @@ TEST(StatusLine, FollowsStepsTimeAndGoalsAndChangesOnlyWithThem) {
     }
     ASSERT_EQ(status_values(sim.f).covered, 1) << "after " << made << " moves";
     EXPECT_EQ(line.text, "Úroveň 4: Sklad  ·  kroky " + std::to_string(g.steps) + "  ·  čas " +
-                             std::to_string(g.play_secs / 60) + ":" + (g.play_secs % 60 < 10 ? "0" : "") +
-                             std::to_string(g.play_secs % 60) + "  ·  cíle 1/12");
+                             std::to_string(sim.f.ui.play_secs / 60) + ":" + (sim.f.ui.play_secs % 60 < 10 ? "0" : "") +
+                             std::to_string(sim.f.ui.play_secs % 60) + "  ·  cíle 1/12");
     // Taken back: the line follows the undo at once.
     sim.tap(VK_Z);
     EXPECT_EQ(status_values(sim.f).covered, 0);

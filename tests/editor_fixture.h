@@ -69,7 +69,7 @@ struct Editor : ::testing::Test {
         on_mouse_down(f, S_BACK, x, y);
     }
     // A press on the cell (column c, row r) with the view where it is.
-    void place(int c, int r) { press_at(40 * c + g.view_x + 20, 40 * r + g.view_y + 20); }
+    void place(int c, int r) { press_at(40 * c + f.editor.view_x + 20, 40 * r + f.editor.view_y + 20); }
     void place(int tool_button, int c, int r) {
         sim.click(tool_button);
         place(c, r);
@@ -89,7 +89,7 @@ struct Editor : ::testing::Test {
             fill(f.surf[id], COLOUR_BLACK);
     }
     // The colour in the middle of cell (c, r) of the view.
-    uint32_t shown(int c, int r) { return read_pixel(f.surf[S_BACK], 40 * c + g.view_x + 20, 40 * r + g.view_y + 20); }
+    uint32_t shown(int c, int r) { return read_pixel(f.surf[S_BACK], 40 * c + f.editor.view_x + 20, 40 * r + f.editor.view_y + 20); }
 };
 
 // The editor with the data folder of its files.

@@ -36,11 +36,11 @@ TEST_F(Editor, ArrowKeysMoveTheViewAndNeverTheToolOrTheDirection) {
     command(C_MAP_NEW);
     sim.click(C_BTN_BOX1);
     hold(VK_RIGHT, 64);  // a second
-    EXPECT_EQ(g.view_x, -40 - 14 * 40) << "the view went to the right edge";
-    EXPECT_EQ(g.tool, KIND_WALL);
+    EXPECT_EQ(f.editor.view_x, -40 - 14 * 40) << "the view went to the right edge";
+    EXPECT_EQ(f.editor.tool, KIND_WALL);
     place(20, 5);
     EXPECT_EQ(at(20, 5).kind, KIND_WALL) << "the cell clicked after the keys";
-    EXPECT_EQ(g.tool, KIND_WALL);
+    EXPECT_EQ(f.editor.tool, KIND_WALL);
     for (int b = C_BTN_ZOR; b <= C_BTN_BOX7; ++b) EXPECT_EQ(f.ctl[b].checked, b == C_BTN_BOX1) << f.ctl[b].name;
 
     sim.click(C_BTN_BOX4);
@@ -104,9 +104,9 @@ TEST_F(Editor, TheStartCameraBoxShowsOnUnpaintedCellsAndOnEveryFloor) {
     const Surface& back = f.surf[S_BACK];
     // The top edge runs along row 2 from column 6 to 15: plain floor, a goal
     // square, the first map's wall and unpainted cells.
-    const int32_t y = 40 * 2 + g.view_y;
+    const int32_t y = 40 * 2 + f.editor.view_y;
     int white = 0, black = 0;
-    for (int32_t x = 40 * 6 + g.view_x + 4; x < 40 * 16 + g.view_x - 4; ++x) {
+    for (int32_t x = 40 * 6 + f.editor.view_x + 4; x < 40 * 16 + f.editor.view_x - 4; ++x) {
         white += read_pixel(back, x, y + 1) == COLOUR_WHITE && read_pixel(back, x, y + 2) == COLOUR_WHITE;
         black += read_pixel(back, x, y) == COLOUR_BLACK && read_pixel(back, x, y + 3) == COLOUR_BLACK;
     }
@@ -154,13 +154,13 @@ TEST_F(Editor, TheHerosStartStaysOnTheMap) {
     sim.click(C_BTN_ZOR);
     place(5, 5);
     for (auto [c, r] : {std::pair{15, 5}, {5, 11}, {0, 5}, {5, 0}}) {
-        g.view_x = -40 * std::max(1, c - 5);  // the cell in the view
-        g.view_y = -40 * std::max(1, r - 5);
+        f.editor.view_x = -40 * std::max(1, c - 5);  // the cell in the view
+        f.editor.view_y = -40 * std::max(1, r - 5);
         place(c, r);
         EXPECT_EQ(g.player_x, 5) << c << "," << r << " lies outside the map";
         EXPECT_EQ(g.player_y, 5) << c << "," << r;
     }
-    g.view_x = g.view_y = -40;
+    f.editor.view_x = f.editor.view_y = -40;
 
     // Shrinking moves a start outside onto the nearest floor inside.
     struct Case {

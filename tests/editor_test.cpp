@@ -36,18 +36,18 @@ TEST_F(Editor, ViewScrollsOnlyWhileColumnsOrRowsLieOutsideIt) {
         {35, 35, VK_DOWN, 60, -40, -1040, "the highest map stops with its last row in the view"},
     };
     for (const Case& c : cases) {
-        g.view_x = -40;
-        g.view_y = -40;
+        f.editor.view_x = -40;
+        f.editor.view_y = -40;
         set_size(c.w, c.h);
         hold(c.key, c.frames);
-        EXPECT_EQ(g.view_x, c.view_x) << c.why;
-        EXPECT_EQ(g.view_y, c.view_y) << c.why;
+        EXPECT_EQ(f.editor.view_x, c.view_x) << c.why;
+        EXPECT_EQ(f.editor.view_y, c.view_y) << c.why;
     }
     // After 11 rows moved once, row 11 lies at y 360 to 399.
     set_size(16, 11);
-    g.view_y = -40;
+    f.editor.view_y = -40;
     hold(VK_DOWN, 3);
-    EXPECT_EQ(40 * 11 + g.view_y, 360);
+    EXPECT_EQ(40 * 11 + f.editor.view_y, 360);
 }
 
 TEST_F(Editor, ATapCountsOnItsPressAndOnItsReleaseAndHeldKeysActEveryFrame) {
@@ -56,11 +56,11 @@ TEST_F(Editor, ATapCountsOnItsPressAndOnItsReleaseAndHeldKeysActEveryFrame) {
     frames(1);
     sim.key(VK_RIGHT, false);
     frames(3);
-    EXPECT_EQ(g.view_x, -120) << "pressed, then released: two moves";
+    EXPECT_EQ(f.editor.view_x, -120) << "pressed, then released: two moves";
     hold(VK_LEFT, 1);
-    EXPECT_EQ(g.view_x, -40);
+    EXPECT_EQ(f.editor.view_x, -40);
     hold(VK_DOWN, 4);
-    EXPECT_EQ(g.view_y, -40 - 5 * 40) << "four frames held and the release";
+    EXPECT_EQ(f.editor.view_y, -40 - 5 * 40) << "four frames held and the release";
 }
 
 TEST_F(Editor, ShiftMovesTheStartCameraWithinTheMapAndNotTheView) {
@@ -71,8 +71,8 @@ TEST_F(Editor, ShiftMovesTheStartCameraWithinTheMapAndNotTheView) {
     EXPECT_EQ(g.start_cam_x, 2) << "stops when start_cam_x + 10 = map_w";
     hold(VK_DOWN, 10, true);
     EXPECT_EQ(g.start_cam_y, 2) << "stops when start_cam_y + 8 = map_h";
-    EXPECT_EQ(g.view_x, -40);
-    EXPECT_EQ(g.view_y, -40);
+    EXPECT_EQ(f.editor.view_x, -40);
+    EXPECT_EQ(f.editor.view_y, -40);
     hold(VK_LEFT, 1, true);
     EXPECT_EQ(g.start_cam_x, 0) << "a one-frame tap counts twice";
     hold(VK_UP, 10, true);
@@ -93,7 +93,7 @@ TEST_F(Editor, StartCameraBoxFramesTheFirstPlayScreen) {
     command(C_MAP_NEW);
     g.start_cam_x = 3;
     g.start_cam_y = 1;
-    g.view_x = -80;
+    f.editor.view_x = -80;
     frames(1);
     const Surface& back = f.surf[S_BACK];
     const int32_t x1 = 40 * 4 - 80, y1 = 40 * 2 - 40, x2 = 40 * 14 - 80, y2 = 40 * 10 - 40;  // 400 x 320
@@ -168,7 +168,7 @@ TEST_F(Editor, NewMapFillsTheBoxSizeWithPlainFloorAndKeepsTheRest) {
     g.player_y = 2;
     g.start_cam_x = 1;
     g.start_cam_y = 1;
-    g.view_x = -80;
+    f.editor.view_x = -80;
     command(C_MAP_NEW);
     for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 13; ++c) {
@@ -185,7 +185,7 @@ TEST_F(Editor, NewMapFillsTheBoxSizeWithPlainFloorAndKeepsTheRest) {
     EXPECT_EQ(g.player_y, 2);
     EXPECT_EQ(g.start_cam_x, 1);
     EXPECT_EQ(g.start_cam_y, 1);
-    EXPECT_EQ(g.view_x, -80);
+    EXPECT_EQ(f.editor.view_x, -80);
 }
 
 // ---- tools and placing ----
@@ -201,13 +201,13 @@ TEST_F(Editor, ToolButtonsSetTheToolAndTheDirectionBar) {
         {C_BTN_BOX2, KIND_STONE, true, 2}, {C_BTN_BOX3, KIND_BOMB, false, 2}, {C_BTN_BOX5, KIND_MIRROR, true, 2},
         {C_BTN_BOX7, KIND_FLAG, false, 2}, {C_BTN_BOX4, KIND_LASER, true, 4}, {C_BTN_ZOR, 20, true, 4},
     };
-    EXPECT_EQ(g.tool, KIND_FLOOR) << "before any tool button";
+    EXPECT_EQ(f.editor.tool, KIND_FLOOR) << "before any tool button";
     EXPECT_FALSE(f.ctl[C_DIR_BAR].enabled);
     for (const Case& c : cases) {
         on_scroll(f, C_DIR_BAR, 2);
         sim.click(c.button);
         const Control& bar = f.ctl[C_DIR_BAR];
-        EXPECT_EQ(g.tool, c.tool) << f.ctl[c.button].name;
+        EXPECT_EQ(f.editor.tool, c.tool) << f.ctl[c.button].name;
         EXPECT_EQ(bar.enabled, c.bar_enabled) << f.ctl[c.button].name;
         EXPECT_EQ(bar.maximum, c.bar_max) << f.ctl[c.button].name;
         // Enabling resets the bar; disabling and the hero tool leave its value.
@@ -281,8 +281,8 @@ TEST_F(Editor, OnlyAChangedViewIsDrawnAgain) {
 
 TEST_F(Editor, APressPlacesOnceAtTheStoredPointerAndKeepsTheCellsOtherFields) {
     set_size(20, 12);
-    g.view_x = -120;  // column 3 at x 0
-    g.view_y = -80;   // row 2 at y 0
+    f.editor.view_x = -120;  // column 3 at x 0
+    f.editor.view_y = -80;   // row 2 at y 0
     sim.click(C_BTN_BOX2);
     at(5, 4).goal = 1;
     at(5, 4).lit = -1;
@@ -374,7 +374,7 @@ TEST_F(Editor, EveryKindAndDirIsDrawnFromItsOwnSheetCell) {
     for (const Case& k : cases) EXPECT_EQ(shown(c++, 1), tile_colour(k.sheet, k.cell)) << k.kind << "/" << k.dir;
     // Fire has no sheet: plain floor with a red square on it.
     EXPECT_EQ(shown(c, 1), tile_colour(S_PIC_BOX0, 0));
-    EXPECT_EQ(read_pixel(f.surf[S_BACK], 40 * c + g.view_x + 4, 40 * 1 + g.view_y + 20), 0x0000FFu);
+    EXPECT_EQ(read_pixel(f.surf[S_BACK], 40 * c + f.editor.view_x + 4, 40 * 1 + f.editor.view_y + 20), 0x0000FFu);
     // A cell never part of a map (floor with dir 0; the first map was 10 x 10) shows black.
     EXPECT_EQ(shown(11, 3), COLOUR_BLACK);
 }
@@ -483,7 +483,7 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     place(C_BTN_ZOR, 8, 8);
     g.start_cam_x = 4;
     g.start_cam_y = 5;
-    g.view_x = -80;
+    f.editor.view_x = -80;
     sim.click(C_BTN_BOX5);
 
     command(C_MAP_OPEN);
@@ -493,8 +493,8 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     sim.click(C_OPEN_OK);
     EXPECT_FALSE(sim.visible(S_OPENMAP));
     expect_same(saved, "opened", false);
-    EXPECT_EQ(g.view_x, -80) << "the view stays";
-    EXPECT_EQ(g.tool, KIND_MIRROR) << "the tool stays";
+    EXPECT_EQ(f.editor.view_x, -80) << "the view stays";
+    EXPECT_EQ(f.editor.tool, KIND_MIRROR) << "the tool stays";
     EXPECT_TRUE(f.io.boxes.empty());
     frames(1);
     EXPECT_EQ(at(3, 3).beam, BEAM_VERT) << "the opened laser shines";
@@ -534,7 +534,7 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
     EXPECT_EQ(g.cam_y, -2);
     EXPECT_EQ(g.player_px, 64 * 5);
     EXPECT_EQ(g.player_py, 52 * 6);
-    EXPECT_EQ(g.lev_no, 0);
+    EXPECT_EQ(f.ui.lev_no, 0);
     frames(3);
 
     // Back in the editor with another map, the open dialog's first name gives
@@ -566,7 +566,7 @@ TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
     const Saved designed = snapshot();
     for (int16_t lev_no : {int16_t(0), int16_t(LEVEL_COUNT - 1)}) {
         SCOPED_TRACE(lev_no);
-        g.lev_no = lev_no;
+        f.ui.lev_no = lev_no;
         sim.click(C_MAP_RUN);
         ASSERT_EQ(g.game_mode, MODE_PLAY);
         frames(1);
@@ -580,7 +580,7 @@ TEST_F(EditorFiles, AWonTestRunReturnsToTheEditorInsteadOfTheNextLevel) {
         EXPECT_FALSE(sim.visible(S_NACITAM));
         EXPECT_EQ(g.game_mode, MODE_EDITOR);
         EXPECT_TRUE(sim.visible(S_EDIT_TOOL));
-        EXPECT_EQ(g.lev_no, lev_no);
+        EXPECT_EQ(f.ui.lev_no, lev_no);
         EXPECT_EQ(g.level_over, 0);
         expect_same(designed, "back from the won test run");
         sim.run_for(6000);

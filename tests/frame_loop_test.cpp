@@ -11,7 +11,7 @@
 TEST(StartUp, RecordHoldsItsStartValuesBeforeTheFirstFrame) {
     Sim sim;
     const GameState& g = sim.g;
-    EXPECT_EQ(g.fade, 250);
+    EXPECT_EQ(sim.f.ui.fade, 250);
     EXPECT_EQ(g.player_x, 3);
     EXPECT_EQ(g.player_y, 3);
     EXPECT_EQ(g.player_px, 192);
@@ -20,8 +20,8 @@ TEST(StartUp, RecordHoldsItsStartValuesBeforeTheFirstFrame) {
     EXPECT_EQ(g.cam_y, -1);
     EXPECT_EQ(g.cam_px, -64);
     EXPECT_EQ(g.cam_py, -52);
-    EXPECT_EQ(g.view_x, -40);
-    EXPECT_EQ(g.view_y, -40);
+    EXPECT_EQ(sim.f.editor.view_x, -40);
+    EXPECT_EQ(sim.f.editor.view_y, -40);
     EXPECT_EQ(g.map_w, 10);
     EXPECT_EQ(g.map_h, 10);
     EXPECT_EQ(g.game_mode, MODE_MENU);
@@ -45,7 +45,7 @@ TEST(StartUp, PasswordsFillSlotsZeroToEighteen) {
     Sim sim;
     std::set<std::string> seen;
     for (int i = 0; i < PASSWORD_SLOTS; ++i) {
-        const std::string& p = sim.g.passwords.at(i);
+        const std::string& p = sim.f.ui.passwords.at(i);
         if (i >= LEVEL_COUNT) {
             EXPECT_TRUE(p.empty()) << i;
             continue;
@@ -55,8 +55,8 @@ TEST(StartUp, PasswordsFillSlotsZeroToEighteen) {
         seen.insert(p);
     }
     EXPECT_EQ(seen.size(), size_t(LEVEL_COUNT)) << "every level has its own password";
-    EXPECT_THROW(sim.g.passwords.at(PASSWORD_SLOTS), IndexError);
-    EXPECT_THROW(sim.g.passwords.at(-1), IndexError);
+    EXPECT_THROW(sim.f.ui.passwords.at(PASSWORD_SLOTS), IndexError);
+    EXPECT_THROW(sim.f.ui.passwords.at(-1), IndexError);
 }
 
 TEST(FrameLoop, MenuModeRunsSixtyFourFramesASecondAndShowsTheRate) {
@@ -65,9 +65,9 @@ TEST(FrameLoop, MenuModeRunsSixtyFourFramesASecondAndShowsTheRate) {
     EXPECT_EQ(sim.f.frame_count, 1);
     sim.run_to(5010);
     EXPECT_NEAR(double(sim.f.frame_count), 5 * 64 + 1, 1.0);
-    EXPECT_GE(sim.g.fps, 63);
-    EXPECT_LE(sim.g.fps, 65);
-    EXPECT_EQ(sim.f.ctl[C_FPS].text, std::to_string(sim.g.fps));
+    EXPECT_GE(sim.f.ui.fps, 63);
+    EXPECT_LE(sim.f.ui.fps, 65);
+    EXPECT_EQ(sim.f.ctl[C_FPS].text, std::to_string(sim.f.ui.fps));
     // Once the intro leaves the window uncovered, the menu logo is drawn into its image.
     sim.run_to(6100);
     const Surface& form = sim.f.surf[S_FORM];
@@ -151,10 +151,10 @@ TEST(FrameLoop, PlayClockCountsSecondsOnlyWhileOn) {
     sim.run_to(7000);
     set_game_mode(sim.f, MODE_PLAY);
     sim.run_for(3000);
-    EXPECT_EQ(sim.g.play_secs, 3);
+    EXPECT_EQ(sim.f.ui.play_secs, 3);
     sim.g.clock_on = 0;
     sim.run_for(2000);
-    EXPECT_EQ(sim.g.play_secs, 3);
+    EXPECT_EQ(sim.f.ui.play_secs, 3);
 }
 
 // After the fade the clock opens the pause menu on its fifth tick.
@@ -166,19 +166,19 @@ TEST(FrameLoop, EndWaitOpensThePauseMenuOnTheFifthTick) {
         sim.f.ctl[C_NEXT_LEVEL].visible = false;
         sim.g.player_dead = dead;
         sim.g.game_mode = MODE_MENU;  // as the end of the fade leaves it
-        sim.g.end_wait = -1;
+        sim.f.ui.end_wait = -1;
         const int64_t t0 = sim.f.timer2.due;
         sim.run_to(t0 + 3 * 1000);  // four ticks
         EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
-        EXPECT_EQ(sim.g.end_wait_secs, 4);
+        EXPECT_EQ(sim.f.ui.end_wait_secs, 4);
         sim.run_to(t0 + 4 * 1000);
         EXPECT_TRUE(sim.visible(S_MENU_PAUSE));
         EXPECT_FALSE(sim.visible(S_BACK));
         EXPECT_FALSE(sim.visible(S_LISTA_H));
         EXPECT_FALSE(sim.f.ctl[C_RESUME].visible);
         EXPECT_EQ(sim.f.ctl[C_NEXT_LEVEL].visible, dead == 0);
-        EXPECT_EQ(sim.g.end_wait, 0);
-        EXPECT_EQ(sim.g.end_wait_secs, 0);
+        EXPECT_EQ(sim.f.ui.end_wait, 0);
+        EXPECT_EQ(sim.f.ui.end_wait_secs, 0);
     }
 }
 
@@ -188,13 +188,13 @@ TEST(SetGameMode, EachModeSetsItsRowsOfTheTable) {
     sim.g.player_x = 5;
     sim.g.player_y = 7;
 
-    sim.g.play_secs = 9;
+    sim.f.ui.play_secs = 9;
     sim.g.steps = 4;
     sim.g.player_dead = -1;
     set_game_mode(sim.f, MODE_PLAY);
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
     EXPECT_EQ(sim.g.clock_on, -1);
-    EXPECT_EQ(sim.g.play_secs, 0);
+    EXPECT_EQ(sim.f.ui.play_secs, 0);
     EXPECT_EQ(sim.g.steps, 0);
     EXPECT_EQ(sim.g.player_dead, 0);
     EXPECT_TRUE(sim.f.timer1.enabled && sim.f.timer2.enabled);

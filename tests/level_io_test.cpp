@@ -134,7 +134,7 @@ TEST_F(LevelIo, LevelZeroLoadsWithItsStartState) {
     EXPECT_EQ(g.map.at(5, 9).kind, KIND_LASER);
     EXPECT_EQ(g.map.at(5, 9).dir, DIR_LEFT);
     EXPECT_EQ(g.map.at(6, 5).kind, KIND_STONE);
-    EXPECT_EQ(g.lev_no, 0);
+    EXPECT_EQ(f.ui.lev_no, 0);
     // Traced in menu mode at load: the beam runs along row 5 through the wall
     // and out at column 0.
     for (int x = 2; x <= 8; ++x) EXPECT_EQ(g.map.at(5, x).beam, BEAM_HORZ) << x;
@@ -142,9 +142,9 @@ TEST_F(LevelIo, LevelZeroLoadsWithItsStartState) {
 }
 
 TEST_F(LevelIo, LoadResetsPlayStateButNotViewOrLevelNumber) {
-    g.view_x = -120;
+    f.editor.view_x = -120;
     g.player_px = 999;
-    g.lev_no = 3;
+    f.ui.lev_no = 3;
     g.cam_follow = DIR_RIGHT;
     g.scroll_step_y = 4;
     g.map.at(3, 3).lit = -1;
@@ -156,9 +156,9 @@ TEST_F(LevelIo, LoadResetsPlayStateButNotViewOrLevelNumber) {
     EXPECT_EQ(g.scroll_step_y, 0);
     EXPECT_EQ(g.cam_follow, 0);
     EXPECT_EQ(g.map.at(3, 3).lit, 0);
-    EXPECT_EQ(g.view_x, -120);
+    EXPECT_EQ(f.editor.view_x, -120);
     EXPECT_EQ(g.player_px, 999);
-    EXPECT_EQ(g.lev_no, 3);
+    EXPECT_EQ(f.ui.lev_no, 3);
     EXPECT_TRUE(f.io.boxes.empty());
 }
 

@@ -104,7 +104,7 @@ TEST(Menus, CreditsCoverTheMenuUntilAClick) {
     EXPECT_TRUE(sim.visible(S_MENU0));
     on_surface_click(sim.f, S_NACITAM, 5, 5);
     EXPECT_FALSE(sim.visible(S_NACITAM));
-    EXPECT_EQ(sim.g.credits_open, 0);
+    EXPECT_EQ(sim.f.ui.credits_open, 0);
 }
 
 TEST(Menus, QuitAsksFirstThenEnds) {
@@ -120,10 +120,10 @@ TEST(Menus, QuitAsksFirstThenEnds) {
 TEST(Menus, NewGameShowsTheStoryForFifteenSecondsThenPlaysLevelZero) {
     Sim sim;
     to_main_menu(sim);
-    sim.g.lev_no = 7;
+    sim.f.ui.lev_no = 7;
     sim.click(C_START_GAME);
     sim.click(C_NEW_GAME);
-    EXPECT_EQ(sim.g.lev_no, 0);
+    EXPECT_EQ(sim.f.ui.lev_no, 0);
     EXPECT_EQ(sim.g.map_w, 10);
     EXPECT_EQ(sim.g.player_x, 6);
     EXPECT_FALSE(sim.visible(S_MENU2));
@@ -143,7 +143,7 @@ TEST(Menus, NewGameShowsTheStoryForFifteenSecondsThenPlaysLevelZero) {
     EXPECT_TRUE(sim.visible(S_BACK) && sim.visible(S_LISTA_H) && sim.visible(S_LISTA_D));
     EXPECT_EQ(sim.g.clock_on, -1);
     sim.run_for(3000);
-    EXPECT_EQ(sim.g.play_secs, 3);
+    EXPECT_EQ(sim.f.ui.play_secs, 3);
 }
 
 TEST(Passwords, AnyCaseStartsTheLevelAndAWrongOneResetsTheBox) {
@@ -156,7 +156,7 @@ TEST(Passwords, AnyCaseStartsTheLevelAndAWrongOneResetsTheBox) {
         SCOPED_TRACE(c.typed);
         Sim sim;
         to_main_menu(sim);
-        ASSERT_EQ(sim.g.passwords.at(0), "KAMEN");
+        ASSERT_EQ(sim.f.ui.passwords.at(0), "KAMEN");
         sim.click(C_START_GAME);
         sim.click(C_ENTER_PASSWORD);
         on_text_edited(sim.f, C_PASSWORD, c.typed);
@@ -185,6 +185,7 @@ TEST(PauseMenu, ResumeGoesOnExactlyWhereTheLevelStopped) {
     sim.key(VK_UP, true);
     sim.run_frames(6);  // part-way through a step
     const GameState before = sim.g;
+    const int32_t secs_before = sim.f.ui.play_secs;
     sim.key(VK_UP, false);
     sim.key(VK_ESCAPE, true);
     sim.run_frames(2);
@@ -193,7 +194,7 @@ TEST(PauseMenu, ResumeGoesOnExactlyWhereTheLevelStopped) {
     EXPECT_FALSE(sim.f.ctl[C_NEXT_LEVEL].visible);
     sim.key(VK_ESCAPE, false);
     sim.run_for(5000);
-    EXPECT_EQ(sim.g.play_secs, before.play_secs) << "the clock stands while paused";
+    EXPECT_EQ(sim.f.ui.play_secs, secs_before) << "the clock stands while paused";
     sim.click(C_RESUME);
     sim.run_frames(30);
     EXPECT_EQ(sim.g.player_x, 5);
@@ -229,7 +230,7 @@ TEST(PauseMenu, PasswordFromThePauseMenuStartsThatLevelFromItsStart) {
     pause(sim);
     sim.click(C_PAUSE_PASSWORD);
     EXPECT_TRUE(sim.visible(S_MENU_HESLO));
-    on_text_edited(sim.f, C_PASSWORD, sim.g.passwords.at(0));
+    on_text_edited(sim.f, C_PASSWORD, sim.f.ui.passwords.at(0));
     sim.click(C_PASSWORD_OK);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_FALSE(sim.visible(S_MENU_HESLO));
@@ -255,7 +256,7 @@ TEST(PauseMenu, LevelStartedDuringAnEndFadeIsNotCutShort) {
     EXPECT_TRUE(sim.f.surf[S_STS].pixels.empty()) << "sts holds nothing once a level starts";
     sim.run_frames(80);
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
-    EXPECT_EQ(sim.g.end_wait, 0);
+    EXPECT_EQ(sim.f.ui.end_wait, 0);
     walk(sim, "L");
     EXPECT_EQ(sim.g.player_x, 5);
 }
@@ -284,7 +285,7 @@ TEST(PauseMenu, EveryWayIntoPlayLeavesACutShortFadeBehind) {
         {"password", [](Sim& sim) {
              sim.click(C_START_GAME);
              sim.click(C_ENTER_PASSWORD);
-             on_text_edited(sim.f, C_PASSWORD, sim.g.passwords.at(0));
+             on_text_edited(sim.f, C_PASSWORD, sim.f.ui.passwords.at(0));
              sim.click(C_PASSWORD_OK);
          }},
     };
@@ -301,7 +302,7 @@ TEST(PauseMenu, EveryWayIntoPlayLeavesACutShortFadeBehind) {
         c.enter(sim);
         ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
         EXPECT_EQ(sim.g.level_over, 0);
-        EXPECT_EQ(sim.g.fade, 250) << "nothing faded over the view";
+        EXPECT_EQ(sim.f.ui.fade, 250) << "nothing faded over the view";
         const int32_t x = sim.g.player_x;
         walk(sim, "L");
         EXPECT_EQ(sim.g.player_x, x - 1) << "the level takes the keys";
@@ -309,7 +310,7 @@ TEST(PauseMenu, EveryWayIntoPlayLeavesACutShortFadeBehind) {
         EXPECT_EQ(sim.g.game_mode, MODE_PLAY) << "the old fade does not end the level";
         EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << "nor opens the old level's pause menu";
         EXPECT_TRUE(sim.visible(S_BACK));
-        EXPECT_EQ(sim.g.lev_no, 0) << "no level is skipped";
+        EXPECT_EQ(sim.f.ui.lev_no, 0) << "no level is skipped";
     }
 }
 
@@ -323,13 +324,13 @@ TEST(Clock, TheFirstFpsAfterTheMenuCountsOnlyFramesOfPlay) {
     sim.click(C_LEAVE_PLAY);
     sim.click(C_START_GAME);
     sim.click(C_ENTER_PASSWORD);
-    on_text_edited(sim.f, C_PASSWORD, sim.g.passwords.at(0));
+    on_text_edited(sim.f, C_PASSWORD, sim.f.ui.passwords.at(0));
     sim.click(C_PASSWORD_OK);
     ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
     sim.run_for(1000);
-    EXPECT_LE(sim.g.fps, 64) << "64 frames run in a second";
-    EXPECT_GE(sim.g.fps, 60);
-    EXPECT_EQ(sim.f.ctl[C_FPS].text, std::to_string(sim.g.fps));
+    EXPECT_LE(sim.f.ui.fps, 64) << "64 frames run in a second";
+    EXPECT_GE(sim.f.ui.fps, 60);
+    EXPECT_EQ(sim.f.ctl[C_FPS].text, std::to_string(sim.f.ui.fps));
 }
 
 // The hero stands left of a stone on which a beam coming down ends; one push
@@ -375,15 +376,15 @@ TEST(EndToEnd, OnePush) {
     EXPECT_EQ(g.level_over, -1);
     EXPECT_EQ(g.player_dead, -1);
     // The fade starts in the same frame: opacity 10, 15, ... 255 over 50 frames.
-    EXPECT_EQ(255 - g.fade, 10);
+    EXPECT_EQ(255 - sim.f.ui.fade, 10);
     sim.key(VK_RIGHT, false);
     for (int i = 1; i < 50; ++i) {
         EXPECT_EQ(g.game_mode, MODE_PLAY);
         sim.run_frames(1);
-        EXPECT_EQ(255 - g.fade, 10 + 5 * i) << "frame " << i;
+        EXPECT_EQ(255 - sim.f.ui.fade, 10 + 5 * i) << "frame " << i;
     }
     EXPECT_EQ(g.game_mode, MODE_MENU);
-    EXPECT_EQ(g.end_wait, -1);
+    EXPECT_EQ(sim.f.ui.end_wait, -1);
     EXPECT_EQ(g.level_over, 0);
     const int64_t t = sim.f.timer2.due;
     sim.run_to(t + 3000);
@@ -411,7 +412,7 @@ TEST(EndToEnd, LevelZeroWonAtTheFlagOffersTheNextLevel) {
     EXPECT_FALSE(sim.f.ctl[C_RESUME].visible);
 
     sim.click(C_NEXT_LEVEL);  // "Pokračovat": the next level
-    EXPECT_EQ(g.lev_no, 1);
+    EXPECT_EQ(sim.f.ui.lev_no, 1);
     EXPECT_EQ(g.game_mode, MODE_PLAY);
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
     EXPECT_EQ(g.steps, 0);
@@ -425,10 +426,10 @@ TEST(EndToEnd, WinningTheLastLevelPlaysTheFinalSlideshowThenTheMenu) {
     Sim sim;
     new_game(sim);
     GameState& g = sim.g;
-    g.lev_no = 18;
+    sim.f.ui.lev_no = 18;
     g.map.at(g.player_y, g.player_x - 1) = Cell{KIND_FLAG, 1};
     walk(sim, "L");
-    EXPECT_EQ(g.show_kind, SHOW_FINAL);
+    EXPECT_EQ(sim.f.ui.show_kind, SHOW_FINAL);
     EXPECT_TRUE(sim.visible(S_NACITAM));
     EXPECT_FALSE(sim.f.timer1.enabled);
     const int64_t t0 = sim.now();

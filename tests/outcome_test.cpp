@@ -134,7 +134,7 @@ TEST(EndTests, OutcomeOfTheFirstFrame) {
     for (const EndCase& k : cases) {
         SCOPED_TRACE(k.name);
         Level l;
-        l.g.lev_no = static_cast<int16_t>(k.lev_no);
+        l.f.ui.lev_no = static_cast<int16_t>(k.lev_no);
         k.before_play(l);
         l.play();
         k.after_play(l);
@@ -146,7 +146,7 @@ TEST(EndTests, OutcomeOfTheFirstFrame) {
         EXPECT_EQ(g.clock_on, k.outcome == NONE ? -1 : 0);
         EXPECT_EQ(l.sim.visible(S_NACITAM), k.outcome == FINAL);
         if (k.outcome == LOST || k.outcome == WON) {
-            EXPECT_EQ(g.fade, 245);
+            EXPECT_EQ(l.f.ui.fade, 245);
         }
         const uint32_t sts = read_pixel(l.f.surf[S_STS], 10, 10);
         switch (k.outcome) {
@@ -205,9 +205,9 @@ TEST(Fade, LostScreenFadesInThenPauseMenuWithoutNextLevel) {
     }
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(l.g.game_mode, MODE_MENU);
-    EXPECT_EQ(l.g.end_wait, -1);
+    EXPECT_EQ(l.f.ui.end_wait, -1);
     EXPECT_EQ(l.g.level_over, 0);
-    EXPECT_EQ(l.g.fade, 0);
+    EXPECT_EQ(l.f.ui.fade, 0);
     EXPECT_TRUE(shows_text(l.f, l.f.surf[S_STS], "PROHRAL JSI", 220, 320));
     EXPECT_TRUE(shows_text(l.f, l.f.surf[S_BACK], "PROHRAL JSI", 220, 320));
     EXPECT_TRUE(l.f.timer1.enabled);
@@ -216,29 +216,29 @@ TEST(Fade, LostScreenFadesInThenPauseMenuWithoutNextLevel) {
     for (int tick = 1; tick <= 4; ++tick) {
         l.next_clock_tick();
         EXPECT_FALSE(l.sim.visible(S_MENU_PAUSE)) << "tick " << tick;
-        EXPECT_EQ(l.g.end_wait_secs, tick);
+        EXPECT_EQ(l.f.ui.end_wait_secs, tick);
     }
     l.next_clock_tick();
     EXPECT_TRUE(l.sim.visible(S_MENU_PAUSE));
     EXPECT_FALSE(l.sim.visible(S_BACK));
     EXPECT_FALSE(l.f.ctl[C_NEXT_LEVEL].visible);
     EXPECT_FALSE(l.f.ctl[C_RESUME].visible);
-    EXPECT_EQ(l.g.end_wait, 0);
+    EXPECT_EQ(l.f.ui.end_wait, 0);
 }
 
 TEST(Fade, WonScreenShowsThePasswordOfTheLevelJustPlayed) {
     Level l;
-    l.g.lev_no = 5;
+    l.f.ui.lev_no = 5;
     l.hero() = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0};
     l.play();
     l.g.steps = 42;
     l.frames(50);
     ASSERT_EQ(l.g.game_mode, MODE_MENU);
     const Surface& sts = l.f.surf[S_STS];
-    ASSERT_NE(l.g.passwords.at(5), l.g.passwords.at(6));
-    EXPECT_TRUE(shows_text(l.f, sts, "HESLO: " + l.g.passwords.at(5), 220, 300));
+    ASSERT_NE(l.f.ui.passwords.at(5), l.f.ui.passwords.at(6));
+    EXPECT_TRUE(shows_text(l.f, sts, "HESLO: " + l.f.ui.passwords.at(5), 220, 300));
     EXPECT_TRUE(shows_text(l.f, sts, "KROKY: 42", 220, 340));
-    EXPECT_TRUE(shows_text(l.f, sts, "  CAS: " + std::to_string(l.g.play_secs) + " s", 220, 380));
+    EXPECT_TRUE(shows_text(l.f, sts, "  CAS: " + std::to_string(l.f.ui.play_secs) + " s", 220, 380));
     EXPECT_FALSE(shows_text(l.f, sts, "PROHRAL JSI", 220, 320));
     EXPECT_EQ(read_pixel(l.f.surf[S_BACK], 10, 10), WIN_COLOUR);
 
@@ -252,30 +252,30 @@ TEST(Fade, ThePlayClockStopsWithTheLevel) {
     Level l;
     l.play();
     l.sim.run_for(2500);
-    const int32_t secs = l.g.play_secs;
+    const int32_t secs = l.f.ui.play_secs;
     EXPECT_GE(secs, 2);
     l.hero().kind = KIND_FLAG;
     l.frames(50);
     l.sim.run_for(3000);
-    EXPECT_EQ(l.g.play_secs, secs);
+    EXPECT_EQ(l.f.ui.play_secs, secs);
 }
 
 TEST(LastLevel, WinningStartsTheFinalSlideshowAtOnce) {
     Level l;
-    l.g.lev_no = 18;
+    l.f.ui.lev_no = 18;
     l.hero() = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0};
     l.play();
     ASSERT_FALSE(l.sim.visible(S_NACITAM));
     l.frames(1);
     EXPECT_TRUE(l.sim.visible(S_NACITAM));
-    EXPECT_EQ(l.g.show_kind, SHOW_FINAL);
-    EXPECT_EQ(l.g.show_step, 0);
+    EXPECT_EQ(l.f.ui.show_kind, SHOW_FINAL);
+    EXPECT_EQ(l.f.ui.show_step, 0);
     EXPECT_TRUE(l.f.timer3.enabled);
     EXPECT_EQ(l.f.timer3.interval, 1);
     EXPECT_FALSE(l.f.timer1.enabled);
     EXPECT_FALSE(l.f.timer2.enabled);
     EXPECT_EQ(l.g.level_over, 0);
-    EXPECT_EQ(l.g.fade, 250);
+    EXPECT_EQ(l.f.ui.fade, 250);
 
     const int64_t frames = l.f.frame_count;
     l.sim.run_for(14990);
@@ -293,7 +293,7 @@ TEST(LastLevel, WinningStartsTheFinalSlideshowAtOnce) {
 // ends the program with the damaged-data message when the won screen is drawn.
 TEST(Fade, PasswordIndexOutsideTheTableIsDamagedData) {
     Level l;
-    l.g.lev_no = 33;
+    l.f.ui.lev_no = 33;
     l.hero().kind = KIND_FLAG;
     l.play();
     l.sim.run_frames(1);
@@ -334,7 +334,7 @@ TEST(Fade, WonScreenShowsTheBestStepsBesideThisRuns) {
         Level l;
         keep_progress_in(l.f, (l.sim.folder / "config").string(), (l.sim.folder / "share").string());
         l.f.progress.best[5] = {c.best_before, 99};
-        l.g.lev_no = 5;
+        l.f.ui.lev_no = 5;
         // As the menus load a built-in level; a test run plays the designer's bytes.
         l.f.loaded.builtin = c.test_run ? -1 : 5;
         l.hero() = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0};
@@ -385,7 +385,7 @@ TEST(Fade, WinPictureSaysHowTheLevelWasWon) {
         Level l;
         resize(l.f.surf[S_PWIN_GOALS], 640, 416);
         fill(l.f.surf[S_PWIN_GOALS], GOALS_COLOUR);
-        l.g.lev_no = 3;
+        l.f.ui.lev_no = 3;
         c.place(l);
         l.play();
         l.frames(50);

@@ -74,7 +74,7 @@ void win_with_solution(Play& p, int n, const std::string& config, const std::str
 // Level 0 won in the level's own frames, the quickest way: the hero's square
 // becomes a flag.
 void win_level_zero(Sim& sim) {
-    sim.g.lev_no = 0;
+    sim.f.ui.lev_no = 0;
     ASSERT_TRUE(load_level(sim.f, "", 0));
     set_game_mode(sim.f, MODE_PLAY);
     sim.g.map.at(sim.g.player_y, sim.g.player_x) = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0};
@@ -110,7 +110,7 @@ TEST(Progress, KeptAcrossARestartOfTheGame) {
     EXPECT_EQ(second.f.ctl[C_CONTINUE].text, "Pokračovat");
     second.click(C_CONTINUE);
     EXPECT_EQ(second.g.game_mode, MODE_PLAY);
-    EXPECT_EQ(second.g.lev_no, 1);
+    EXPECT_EQ(second.f.ui.lev_no, 1);
     EXPECT_FALSE(second.visible(S_MENU2));
     const LevelData one = builtin_level(1);
     EXPECT_EQ(second.g.player_x, one.player_x);
@@ -148,7 +148,7 @@ TEST(Progress, ContinueOnlyWithProgressAndAtTheLevelReached) {
             continue;
         }
         EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
-        EXPECT_EQ(sim.g.lev_no, c.level);
+        EXPECT_EQ(sim.f.ui.lev_no, c.level);
         EXPECT_EQ(sim.g.player_x, builtin_level(c.level).player_x);
         EXPECT_TRUE(sim.f.io.boxes.empty());
     }

@@ -89,5 +89,4 @@ TEST(RulesOnACopy, DeathInTheBeamIsReportedNotShown) {
     EXPECT_EQ(g.clock_on, 0);
     EXPECT_TRUE(has(ev, EV_LEVEL_LOST, 5, 4));
     EXPECT_EQ(g.level_over, 0) << "the outcome screen is the window's business";
-    EXPECT_EQ(g.fade, 250);
 }

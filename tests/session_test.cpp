@@ -26,10 +26,10 @@ void into_level(Sim& sim, int n) {
     to_main_menu(sim);
     sim.click(C_START_GAME);
     sim.click(C_ENTER_PASSWORD);
-    on_text_edited(sim.f, C_PASSWORD, sim.g.passwords.at(n));
+    on_text_edited(sim.f, C_PASSWORD, sim.f.ui.passwords.at(n));
     on_enter(sim.f, C_PASSWORD);
     ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
-    ASSERT_EQ(sim.g.lev_no, n);
+    ASSERT_EQ(sim.f.ui.lev_no, n);
 }
 
 // One thing a player does between frames, and the frames after it.

@@ -210,7 +210,7 @@ private:
         if (box == C_PASSWORD) {
             // Mostly a level's password (any case), else something else.
             if (pick(3) == 0) return pick(2) ? "heslo" : "ABCDEFG";
-            std::string p = f_.g.passwords.at(pick(LEVEL_COUNT));
+            std::string p = f_.ui.passwords.at(pick(LEVEL_COUNT));
             if (pick(2)) for (char& ch : p) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             return p;
         }

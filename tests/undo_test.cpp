@@ -224,7 +224,7 @@ TEST(Undo, AfterALossBackIntoPlayUntilAPauseEntryIsPicked) {
     ASSERT_EQ(sim.g.player_dead, -1);
     sim.run_for(6000);  // the fade, the wait, the pause menu
     ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
-    const int32_t secs = sim.g.play_secs;
+    const int32_t secs = sim.f.ui.play_secs;
     sim.tap(VK_Z);
     EXPECT_EQ(seen(sim.g), before);
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
@@ -233,7 +233,7 @@ TEST(Undo, AfterALossBackIntoPlayUntilAPauseEntryIsPicked) {
     EXPECT_TRUE(sim.visible(S_BACK) && sim.visible(S_LISTA_D) && sim.visible(S_LISTA_H));
     EXPECT_TRUE(sim.f.timer1.enabled && sim.f.timer2.enabled);
     sim.run_for(2000);
-    EXPECT_GE(sim.g.play_secs, secs + 1);
+    EXPECT_GE(sim.f.ui.play_secs, secs + 1);
     // Paused with Escape: nothing is taken back.
     sim.key(VK_ESCAPE, true);
     ASSERT_TRUE(sim.run_frames(2));
@@ -275,7 +275,7 @@ TEST(QuickKeys, RAndEnterAndSpaceGoOnAtOnce) {
         EXPECT_FALSE(sim.visible(S_MENU_PAUSE)) << c.moves;
         sim.tap(c.key);
         EXPECT_EQ(sim.g.game_mode, MODE_PLAY) << c.moves << " " << c.key;
-        EXPECT_EQ(sim.g.lev_no, c.level) << c.moves << " " << c.key;
+        EXPECT_EQ(sim.f.ui.lev_no, c.level) << c.moves << " " << c.key;
         EXPECT_EQ(sim.g.steps, 0) << c.moves << " " << c.key;
         EXPECT_EQ(sim.g.level_over, 0) << c.moves << " " << c.key;
         EXPECT_EQ(sim.g.player_dead, 0) << c.moves << " " << c.key;
@@ -309,16 +309,16 @@ TEST(QuickKeys, RAndEnterAndSpaceGoOnAtOnce) {
 TEST(Slideshows, EscapeEnterAndSpaceSkipPictureByPicture) {
     Sim sim;
     sim.run_to(10);
-    ASSERT_EQ(sim.g.show_step, 1);  // the logo
+    ASSERT_EQ(sim.f.ui.show_step, 1);  // the logo
     sim.tap(VK_RETURN);
-    EXPECT_EQ(sim.g.show_step, 2);  // the second logo
+    EXPECT_EQ(sim.f.ui.show_step, 2);  // the second logo
     EXPECT_TRUE(sim.visible(S_NACITAM));
     sim.tap(VK_ESCAPE);
     EXPECT_FALSE(sim.visible(S_NACITAM));  // the main menu, 10 ms after start-up
     sim.click(C_START_GAME);
     sim.click(C_NEW_GAME);
     sim.run_for(10);
-    ASSERT_EQ(sim.g.show_step, 1);  // the story
+    ASSERT_EQ(sim.f.ui.show_step, 1);  // the story
     sim.key(VK_ESCAPE, true);
     EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
     EXPECT_FALSE(sim.visible(S_NACITAM));
@@ -332,12 +332,12 @@ TEST(Slideshows, EscapeEnterAndSpaceSkipPictureByPicture) {
     EXPECT_TRUE(sim.visible(S_MENU_PAUSE)) << "Escape let go and pressed again pauses";
     // The victory slideshow, as the last level's win starts it.
     sim.click(C_RESUME);
-    sim.g.lev_no = 18;
+    sim.f.ui.lev_no = 18;
     finish_level(sim.f);
     sim.run_for(10);
-    ASSERT_EQ(sim.g.show_step, 1);  // the victory picture
+    ASSERT_EQ(sim.f.ui.show_step, 1);  // the victory picture
     sim.tap(VK_SPACE);
-    EXPECT_EQ(sim.g.show_step, 2);  // the end picture
+    EXPECT_EQ(sim.f.ui.show_step, 2);  // the end picture
     EXPECT_TRUE(sim.visible(S_NACITAM));
     sim.tap(VK_RETURN);
     EXPECT_FALSE(sim.visible(S_NACITAM));

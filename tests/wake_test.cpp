@@ -65,7 +65,7 @@ void lay_out_after_intro(Sim& sim, const std::vector<std::string>& rows) {
 
 void start_level(Sim& sim, int level) {
     sim.run_to(6100);  // past the intro
-    sim.g.lev_no = static_cast<int16_t>(level);
+    sim.f.ui.lev_no = static_cast<int16_t>(level);
     load_level(sim.f, "", static_cast<int16_t>(level));
     set_game_mode(sim.f, MODE_PLAY);
     ASSERT_TRUE(sim.run_frames(2));

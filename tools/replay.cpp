@@ -149,7 +149,7 @@ bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, s
     // A file is loaded as the built-in level it may become: what the game
     // would not survive ends the program here, as it would in the game.
     // A file given no number plays in level 0's place (its floor theme, its password).
-    f.g.lev_no = static_cast<int16_t>(builtin < 0 ? 0 : builtin);
+    f.ui.lev_no = static_cast<int16_t>(builtin < 0 ? 0 : builtin);
     bool loaded = false;
     try {
         loaded = level_bytes ? load_level_bytes(f, *level_bytes, true) : load_level(f, "", static_cast<int16_t>(builtin));

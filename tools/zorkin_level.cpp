@@ -315,7 +315,7 @@ int cmd_trace(const std::vector<std::string>& args) {
     bool loaded = false;
     try {
         if (src.builtin) {
-            f.g.lev_no = static_cast<int16_t>(src.number);
+            f.ui.lev_no = static_cast<int16_t>(src.number);
             loaded = load_level(f, "", static_cast<int16_t>(src.number));
         } else {
             loaded = load_level_bytes(f, src.bytes, false);

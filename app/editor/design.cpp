@@ -45,9 +45,9 @@ void do_action(Form1& f, int action) {
 void stop_play(Form1& f) {
     GameState& g = f.g;
     show_screen(f, SCREEN_PLAY_STOPPED);
-    g.credits_open = 0;
-    g.end_wait = 0;
-    g.end_wait_secs = 0;
+    f.ui.credits_open = 0;
+    f.ui.end_wait = 0;
+    f.ui.end_wait_secs = 0;
     g.level_over = 0;
     g.clock_on = 0;
 }

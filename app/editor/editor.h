@@ -38,6 +38,9 @@ struct EditorState {
     std::vector<int32_t> saved;  // the map as last saved, opened or made: changes are measured against it
     std::string name;            // the file it was last saved as or opened from; empty for a new map
     int pending = ACT_NONE;      // the command waiting for "Uložit změny?" (or for the save dialog)
+    int32_t tool = 0;            // what a click places: a kind, or 20 for the hero's start
+    int32_t mouse_x = 0, mouse_y = 0;  // the pointer over the view
+    int32_t view_x = 0, view_y = 0;    // the view's offset; -40 at start-up
 };
 
 void editor_frame(Form1& f);

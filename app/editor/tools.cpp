@@ -60,7 +60,7 @@ void keep_hero_inside(GameState& g) {
 void choose_tool(Form1& f, int control) {
     for (const ToolButton& b : TOOL_BUTTONS) {
         if (b.control != control) continue;
-        f.g.tool = b.tool;
+        f.editor.tool = b.tool;
         for (const ToolButton& other : TOOL_BUTTONS) f.ctl[other.control].checked = other.control == control;
         Control& bar = f.ctl[C_DIR_BAR];
         if (b.bar == ToolButton::BAR_ON) {
@@ -81,24 +81,24 @@ void draw_tool_marks(Form1& f) {
     // Two pixels round the chosen button, a gap of one to it; the others' frames go black.
     for (const ToolButton& b : TOOL_BUTTONS) {
         const Control& c = f.ctl[b.control];
-        const uint32_t colour = b.tool == g.tool ? TOOL_MARK : COLOUR_BLACK;
+        const uint32_t colour = b.tool == f.editor.tool ? TOOL_MARK : COLOUR_BLACK;
         for (int32_t d : {2, 3}) frame_rect(strip, c.left - d, c.top - d, c.left + c.width + d, c.top + c.height + d, colour);
     }
     present(strip);
 
     // The picture: what a click in the view places now.
     const Control& bar = f.ctl[C_DIR_BAR];
-    const bool directed = g.tool == KIND_FLOOR || g.tool == KIND_STONE || g.tool == KIND_LASER || g.tool == KIND_MIRROR;
+    const bool directed = f.editor.tool == KIND_FLOOR || f.editor.tool == KIND_STONE || f.editor.tool == KIND_LASER || f.editor.tool == KIND_MIRROR;
     Surface& pic = f.surf[S_DIR_PIC];
     clear(pic);
     Cell cell;
     cell.dir = 1;
-    if (g.tool != 20) {
-        cell.kind = static_cast<int16_t>(g.tool);
+    if (f.editor.tool != 20) {
+        cell.kind = static_cast<int16_t>(f.editor.tool);
         cell.dir = static_cast<int16_t>(directed ? bar.value : 1);
     }
     draw_editor_cell(f, pic, cell, 0, 0);
-    if (g.tool == 20) blit_masked(pic, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], 0, 0, 40, 40, 0, 0);
+    if (f.editor.tool == 20) blit_masked(pic, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], 0, 0, 40, 40, 0, 0);
     present(pic);
     f.ctl[C_LABEL_DIR].text =
         directed && bar.enabled ? std::to_string(bar.value) + "/" + std::to_string(bar.maximum) : "";

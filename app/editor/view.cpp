@@ -34,17 +34,17 @@ void editor_keys(Form1& f) {
         if (up && g.start_cam_y > 0) g.start_cam_y -= 1;
         if (down && g.start_cam_y + 8 < g.map_h) g.start_cam_y += 1;
     } else {
-        if (left && g.view_x < -CELL) g.view_x += CELL;
-        if (right && 600 - g.view_x < CELL * g.map_w) g.view_x -= CELL;
-        if (up && g.view_y < -CELL) g.view_y += CELL;
-        if (down && 360 - g.view_y < CELL * g.map_h) g.view_y -= CELL;
+        if (left && f.editor.view_x < -CELL) f.editor.view_x += CELL;
+        if (right && 600 - f.editor.view_x < CELL * g.map_w) f.editor.view_x -= CELL;
+        if (up && f.editor.view_y < -CELL) f.editor.view_y += CELL;
+        if (down && 360 - f.editor.view_y < CELL * g.map_h) f.editor.view_y -= CELL;
     }
 }
 
 // Everything editor_frame's drawing depends on.
 std::vector<int64_t> view_key(const Form1& f) {
     const GameState& g = f.g;
-    std::vector<int64_t> key = {g.view_x, g.view_y, g.player_x, g.player_y, g.start_cam_x, g.start_cam_y, g.map_w,
+    std::vector<int64_t> key = {f.editor.view_x, f.editor.view_y, g.player_x, g.player_y, g.start_cam_x, g.start_cam_y, g.map_w,
                                 g.map_h};
     int64_t sheets = 0;
     for (int id = S_PIC_BOX0; id <= S_MASK_CHLOP; ++id) sheets += f.surf[id].writes;
@@ -110,13 +110,13 @@ void editor_frame(Form1& f) {
     clear(back);
     for (int32_t r = 1; r <= g.map_h; ++r)
         for (int32_t c = 1; c <= g.map_w; ++c)
-            draw_editor_cell(f, back, g.map.at(r, c), CELL * c + g.view_x, CELL * r + g.view_y);
-    blit_masked(back, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], CELL * g.player_x + g.view_x,
-                CELL * g.player_y + g.view_y, CELL, CELL, 0, 0);
+            draw_editor_cell(f, back, g.map.at(r, c), CELL * c + f.editor.view_x, CELL * r + f.editor.view_y);
+    blit_masked(back, f.surf[S_PIC_CHLOP], f.surf[S_MASK_CHLOP], CELL * g.player_x + f.editor.view_x,
+                CELL * g.player_y + f.editor.view_y, CELL, CELL, 0, 0);
     // The start camera's box: black on its line, then a white band and black
     // again inside it, so it shows on every floor and on the black of unpainted cells.
-    const int32_t x1 = CELL * (g.start_cam_x + 1) + g.view_x, y1 = CELL * (g.start_cam_y + 1) + g.view_y;
-    const int32_t x2 = CELL * (g.start_cam_x + 11) + g.view_x, y2 = CELL * (g.start_cam_y + 9) + g.view_y;
+    const int32_t x1 = CELL * (g.start_cam_x + 1) + f.editor.view_x, y1 = CELL * (g.start_cam_y + 1) + f.editor.view_y;
+    const int32_t x2 = CELL * (g.start_cam_x + 11) + f.editor.view_x, y2 = CELL * (g.start_cam_y + 9) + f.editor.view_y;
     for (int32_t d = 0; d < 4; ++d)
         frame_rect(back, x1 + d, y1 + d, x2 - d, y2 - d, d == 1 || d == 2 ? COLOUR_WHITE : COLOUR_BLACK);
     present(back);
@@ -127,9 +127,9 @@ void editor_frame(Form1& f) {
 
 void editor_mouse_down(Form1& f) {
     GameState& g = f.g;
-    const int32_t column = cell_of(g.mouse_x) - g.view_x / CELL;
-    const int32_t row = cell_of(g.mouse_y) - g.view_y / CELL;
-    if (g.tool == 20) {
+    const int32_t column = cell_of(f.editor.mouse_x) - f.editor.view_x / CELL;
+    const int32_t row = cell_of(f.editor.mouse_y) - f.editor.view_y / CELL;
+    if (f.editor.tool == 20) {
         // The hero starts on the map or nowhere.
         if (column < 1 || column > g.map_w || row < 1 || row > g.map_h) return;
         g.player_x = column;
@@ -138,8 +138,8 @@ void editor_mouse_down(Form1& f) {
         return;
     }
     Cell& cell = g.map.at(row, column);
-    const bool directed = g.tool == KIND_FLOOR || g.tool == KIND_STONE || g.tool == KIND_LASER || g.tool == KIND_MIRROR;
-    cell.kind = static_cast<int16_t>(g.tool);
+    const bool directed = f.editor.tool == KIND_FLOOR || f.editor.tool == KIND_STONE || f.editor.tool == KIND_LASER || f.editor.tool == KIND_MIRROR;
+    cell.kind = static_cast<int16_t>(f.editor.tool);
     cell.dir = static_cast<int16_t>(directed ? f.ctl[C_DIR_BAR].value : 1);
     queue_sound(f, SND_PLACE);
 }
