@@ -149,6 +149,7 @@ struct PlatformIo {
     bool key_down[256] = {};       // by virtual-key code
     std::string program_folder;    // holds data/ and gfx/editor_gfx/
     std::vector<MessageBox> boxes; // every box shown, oldest first
+    std::vector<std::string> faults;  // faults of the game told so far (app/host.h)
     bool ended = false;            // the program has ended
 };
 

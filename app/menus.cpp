@@ -21,7 +21,6 @@
 namespace {
 
 void check_password(Form1& f) {
-    GameState& g = f.g;
     bool known = false;
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         std::string typed = f.ctl[C_PASSWORD].text;

@@ -40,7 +40,6 @@ void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
 static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }
 
 void timer3_tick(Form1& f) {
-    GameState& g = f.g;
     Surface& screen = f.surf[S_NACITAM];
     if (f.ui.show_kind == SHOW_INTRO) {
         if (f.ui.show_step == 0) show_picture(f, S_LOGO);

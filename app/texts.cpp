@@ -143,6 +143,10 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
             {step_line, 220, 340}};
 }
 
+std::string internal_error_text(const std::string& what) {
+    return "Ve hře nastala chyba: " + what + "\nHra běží dál; rozdělanou mapu si raději uložte.";
+}
+
 std::string progress_save_error_text(const std::string& path) {
     return "Postup ve hře se nepodařilo uložit do souboru " + path +
            ". Hra běží dál, ale po jejím ukončení se tento postup ztratí.";

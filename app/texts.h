@@ -39,6 +39,8 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
                                        int32_t best_steps = 0);
 // A progress or best-solution file could not be written.
 std::string progress_save_error_text(const std::string& path);
+// A fault of the game itself that reached the window; the game goes on.
+std::string internal_error_text(const std::string& what);
 
 // The status line of the bottom bar.
 std::string status_line_text(const StatusValues& v);

@@ -1,5 +1,7 @@
 // Bombs, fire and the end of a level: the cell animation pass, blasts and the
 // end tests.
+#include <stdexcept>
+
 #include "rules/rules.h"
 
 namespace {
@@ -102,6 +104,11 @@ void finish_level(GameState& g, RuleEvents& ev) {
 // Every test is made, even after one has ended the level: a hero who dies
 // on the flag still loses, since player_dead stays set.
 void end_tests(GameState& g, RuleEvents& ev) {
+#ifdef ZORKIN_FAULTY_RULE
+    // Only in the fault test's copy of this file: a rule that fails as no rule
+    // should, to show where such a failure surfaces.
+    if (g.steps >= 2) throw std::logic_error("a rule failed on purpose");
+#endif
     if (g.map.at(g.player_y, g.player_x).beam > 0) {
         g.player_dead = -1;
         finish_level(g, ev);

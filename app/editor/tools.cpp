@@ -76,7 +76,6 @@ void choose_tool(Form1& f, int control) {
 }
 
 void draw_tool_marks(Form1& f) {
-    const GameState& g = f.g;
     Surface& strip = f.surf[S_EDIT_TOOL];
     // Two pixels round the chosen button, a gap of one to it; the others' frames go black.
     for (const ToolButton& b : TOOL_BUTTONS) {

@@ -23,7 +23,6 @@
 
 #include "app/events.h"
 #include "app/clock.h"
-#include "app/loop.h"
 #include "app/frame.h"
 #include "app/level_end.h"
 #include "app/modes.h"
@@ -354,7 +353,7 @@ void Shell::fit() {
     if (factor != shown_factor_) {
         shown_factor_ = factor;
         cursors_.assign(SURFACE_COUNT, -1);  // the game's pointer picture grows with the picture
-        sync_all_ = true;
+        mirror_.all = true;
         sync();
     }
 }
@@ -374,7 +373,6 @@ void Shell::build() {
     cursors_.assign(SURFACE_COUNT, -1);
     shown_texts_.assign(CONTROL_COUNT, std::string(1, '\1'));  // no text yet: the first sync sets every one
     shown_items_.assign(CONTROL_COUNT, {});
-    control_serials_.assign(CONTROL_COUNT, 0);
     // Surfaces in stacking order: a widget created later lies above.
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         const Surface& s = form.surf[id];
@@ -553,11 +551,7 @@ void Shell::closeEvent(QCloseEvent* e) {
     else e->ignore();
 }
 
-void Shell::catch_up() { advance(form, now_ms()); }
-
 void Shell::after_event() {
-    fit_window_image(form);
-    play_queued(sounds_, form);
     sync();
     show_boxes();
     if (form.io.ended) {
@@ -573,7 +567,7 @@ void Shell::after_event() {
 // Sleeps until a timer ticks or a frame can change the picture; the frames
 // before it run when the shell next wakes, for an event or for that moment.
 void Shell::schedule() {
-    int64_t due = next_wake(form);
+    int64_t due = host_wake_at(form);
     if (due == INT64_MAX) {
         wake_.stop();
         return;
@@ -583,8 +577,8 @@ void Shell::schedule() {
 }
 
 void Shell::show_boxes() {
-    while (boxes_shown_ < form.io.boxes.size()) {
-        MessageBox box = form.io.boxes[boxes_shown_++];
+    MessageBox box;
+    while (host_next_box(form, mirror_, box)) {
         if (exit_after_first_frame) {  // a start-up check: nobody is there to close a box
             std::fprintf(stderr, "zorkin: %s: %s\n", box.title.c_str(), box.text.c_str());
             form.io.ended = true;
@@ -593,57 +587,43 @@ void Shell::show_boxes() {
         ++boxes_open_;
         QMessageBox::critical(top(), QString::fromStdString(box.title), QString::fromStdString(box.text));
         --boxes_open_;
+        host_box_closed(form, box, now_ms());
         if (box.fatal) {
-            form.io.ended = true;
             exit_status_ = 1;
             return;
         }
-        skip_to(form, now_ms());  // the box held the window: no burst of missed ticks
     }
 }
 
-// Passes on to `w` the part of `s` presented since the window last painted
-// it: the play view and the menu logo are redrawn every frame, mostly unchanged.
-static void update_presented(QWidget* w, const Surface& s, uint32_t& painted, bool& known) {
-    if (known && painted == s.presented) return;
-    Part part;
-    if (known && presented_since(s, painted, part)) {
-        if (part.w > 0) w->update(part.x, part.y, part.w, part.h);
-    } else {
-        w->update();
-    }
-    painted = s.presented;
-    known = true;
-}
-
-// After an event handler or a timer tick everything is compared (handlers
-// write the record's fields directly); after frames alone only the surfaces
-// and controls whose change counts moved are passed on to Qt.
+// Passes on to Qt what changed since the last look: everything after an
+// event handler (handlers write the record's fields directly), after frames
+// alone only what the change counts say moved.
 void Shell::sync() {
+    Changes c;
+    host_changes(form, mirror_, c);
+    play_sounds(sounds_, c.sounds, form.sound_on);
+    apply(c);
+}
+
+void Shell::apply(const Changes& c) {
     syncing_ = true;
     QWidget* had_focus = focusWidget();
-    const bool all = sync_all_ || form.handled != synced_handled_;
-    sync_all_ = false;
-    synced_handled_ = form.handled;
-    update_presented(this, form.surf[S_FORM], form_painted_, form_known_);
-    for (int id = 0; id < SURFACE_COUNT; ++id) {
-        auto* w = static_cast<SurfaceWidget*>(surface_widgets_[id]);
+    for (int id : c.placed)
+        if (id != S_FORM && surface_widgets_[id]) place_surface(surface_widgets_[id], id);
+    for (const auto& [id, part] : c.painted) {
+        QWidget* w = id == S_FORM ? static_cast<QWidget*>(this) : surface_widgets_[id];
         if (!w) continue;
-        const Surface& s = form.surf[id];
-        if (all || w->placed != s.placed) place_surface(w, id);
-        update_presented(w, s, w->painted, w->known);
+        if (part.w < 0) w->update();
+        else w->update(part.x, part.y, part.w, part.h);
     }
-    for (int id = 0; id < CONTROL_COUNT; ++id)
-        if (control_widgets_[id] && (all || control_serials_[id] != form.ctl[id].serial)) sync_control(id);
+    for (int id : c.controls)
+        if (control_widgets_[id]) sync_control(id);
     syncing_ = false;
     // The game asked for the keyboard to go to a control (the password box as its panel opens).
-    if (focus_serial_ != form.focus_serial) {
-        focus_serial_ = form.focus_serial;
-        const int id = form.focus_control;
-        if (id >= 0 && id < CONTROL_COUNT && control_widgets_[id] && control_widgets_[id]->isVisible()) {
-            control_widgets_[id]->setFocus(Qt::OtherFocusReason);
-            if (auto* e = qobject_cast<QLineEdit*>(control_widgets_[id])) e->end(false);
-        }
+    const int id = c.focus;
+    if (id >= 0 && id < CONTROL_COUNT && control_widgets_[id] && control_widgets_[id]->isVisible()) {
+        control_widgets_[id]->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(control_widgets_[id])) e->end(false);
     }
     // A dialog hidden with the focus in it hands the focus on down Qt's chain,
     // often to a size box, which would then take the arrow keys: it goes to the
@@ -661,7 +641,6 @@ void Shell::sync() {
 void Shell::place_surface(QWidget* widget, int id) {
     auto* w = static_cast<SurfaceWidget*>(widget);
     const Surface& s = form.surf[id];
-    w->placed = s.placed;
     if (w->geometry() != QRect(s.left, s.top, s.width, s.height)) w->setGeometry(s.left, s.top, s.width, s.height);
     if (w->isVisibleTo(w->parentWidget()) != s.visible) w->setVisible(s.visible);
     if (cursors_[id] != s.cursor) {
@@ -685,7 +664,6 @@ void Shell::place_surface(QWidget* widget, int id) {
 void Shell::sync_control(int id) {
     QWidget* w = control_widgets_[id];
     const Control& c = form.ctl[id];
-    control_serials_[id] = c.serial;
     if (w->geometry() != QRect(c.left, c.top, c.width, c.height)) w->setGeometry(c.left, c.top, c.width, c.height);
     if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
     if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "app/host.h"
 #include "platform/qt/sound.h"
 
 class Shell;
@@ -17,9 +18,6 @@ class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(Shell* shell, int id, QWidget* parent);
     int id;
-    uint32_t painted = 0;  // the `presented` serial last passed on, once `known`
-    bool known = false;
-    uint32_t placed = 0;   // the surface's `placed` serial last passed on
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -80,11 +78,9 @@ public:
     // Brings the game up to now, runs one event handler, mirrors the result.
     template <typename Fn>
     void deliver(Fn handler) {
-        catch_up();
-        handler();
+        host_event(form, now_ms(), handler);
         after_event();
     }
-    void catch_up();
     void after_event();
     void paint_surface(QWidget* w, int id, const QRect& part);
 
@@ -98,6 +94,7 @@ private:
     void build();
     void embed();
     void sync();
+    void apply(const Changes& c);
     void place_surface(QWidget* w, int id);
     void sync_control(int id);
     void schedule();
@@ -110,20 +107,14 @@ private:
     std::vector<QWidget*> surface_widgets_;
     std::vector<QWidget*> control_widgets_;
     std::vector<int> cursors_;
+    Mirror mirror_;  // what has been passed on to Qt
     // The control texts last handed to Qt: only changes are passed on.
     std::vector<std::string> shown_texts_;
     std::vector<std::vector<std::string>> shown_items_;  // list box rows last handed to Qt
-    std::vector<uint32_t> control_serials_;  // each control's `serial` last passed on
-    uint32_t focus_serial_ = 0;              // the game's `focus_serial` last acted on
-    uint32_t synced_handled_ = 0;            // the game's `handled` at the last sync
-    bool sync_all_ = true;                   // compare everything at the next sync
     FILE* paint_log_ = nullptr;              // ZORKIN_PAINT_LOG: a line per key and per paint of the view
     uint64_t logged_key_ = 0;                // the last key event logged: its time, press or release, key
-    size_t boxes_shown_ = 0;
     int boxes_open_ = 0;   // message boxes on screen now: the program waits for them
     int exit_status_ = 0;
-    uint32_t form_painted_ = 0;
-    bool form_known_ = false;
     bool syncing_ = false;
     int scale_ = 1;
     int shown_factor_ = 1;  // game pixels to device pixels as now shown

@@ -118,12 +118,12 @@ void open_sounds(Sounds& s) {
     }, Qt::QueuedConnection);
 }
 
-void play_queued(Sounds& s, Form1& f) {
-    if (!f.sound_on) s.mixer.voices.clear();  // M silences what still sounds, too
-    if (f.sounds.empty()) return;
+void play_sounds(Sounds& s, const std::vector<uint8_t>& ids, bool sound_on) {
+    if (!sound_on) s.mixer.voices.clear();  // M silences what still sounds, too
+    if (ids.empty()) return;
     open_sounds(s);
     if (!s.silent && s.sink) {
-        for (uint8_t id : f.sounds) {
+        for (uint8_t id : ids) {
             if (id >= SOUND_COUNT || sound_of(s, id).count == 0) continue;
             // A sound still playing starts over: the newest event wins.
             std::erase_if(s.mixer.voices, [&](const Voice& v) { return v.id == id; });
@@ -137,5 +137,4 @@ void play_queued(Sounds& s, Form1& f) {
             }
         }
     }
-    f.sounds.clear();
 }

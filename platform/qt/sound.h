@@ -56,6 +56,6 @@ struct Sounds {
 
 // Finds the audio device.
 void open_sounds(Sounds& s);
-// Plays what the game queued and empties the queue; a sound is read from the
-// program's resources when it first plays.
-void play_queued(Sounds& s, Form1& f);
+// Starts the sounds the game queued (with sound off, silences what still
+// sounds); a sound is read from the program's resources when it first plays.
+void play_sounds(Sounds& s, const std::vector<uint8_t>& ids, bool sound_on);
