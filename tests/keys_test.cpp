@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/key_codes.h"
 #include "rules/input.h"
 
 namespace {
@@ -61,4 +62,42 @@ TEST(FrameInput, HoldsThePolledKeysOnly) {
     k.in = in;
     EXPECT_EQ(poll_key(k, 'Z'), KEY_IDLE);
     EXPECT_EQ(poll_key(k, VK_DOWN), KEY_PRESSED);
+}
+
+// A press the frames read lasts as many frames as it was latched for, even
+// when the key is up again before the first of them; a key held longer reads
+// as it is.
+TEST(KeyLatch, APressLastsItsFramesThenTheKeyReadsAsItIs) {
+    bool table[256] = {};
+    KeyLatch l;
+    latch_press(l, VK_LEFT, PLAY_PRESS_FRAMES);
+    latch_press(l, 'Z', PLAY_PRESS_FRAMES);  // no frame reads it: nothing owed
+    EXPECT_TRUE(latch_pending(l));
+    EXPECT_TRUE(is_down(read_input(table, l), VK_LEFT)) << "the key is already up";
+    EXPECT_TRUE(is_down(read_input(table, l), VK_LEFT));
+    EXPECT_FALSE(latch_pending(l));
+    EXPECT_FALSE(is_down(read_input(table, l), VK_LEFT));
+    table[VK_UP] = true;
+    latch_press(l, VK_UP, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(is_down(read_input(table, l), VK_UP));
+}
+
+// Both windows name their keys through the one table: by the names browsers
+// give keys, letters and digits as the layout names them or by their place.
+TEST(KeyNames, EveryKeyTheGameReadsHasItsName) {
+    const struct {
+        const char* name;
+        const char* code;
+        int vk;
+    } cases[] = {
+        {"Escape", "Escape", VK_ESCAPE}, {"Shift", "ShiftLeft", VK_SHIFT}, {"ArrowLeft", "", VK_LEFT},
+        {"ArrowUp", "", VK_UP},          {"ArrowRight", "", VK_RIGHT},     {"ArrowDown", "", VK_DOWN},
+        {" ", "Space", VK_SPACE},        {"Backspace", "", VK_BACK},       {"Enter", "NumpadEnter", VK_RETURN},
+        {"z", "KeyY", VK_Z},  // a Czech keyboard: the key named Z is Z, wherever it lies
+        {"Y", "KeyZ", VK_Y},             {"m", "", VK_M},                  {"7", "Digit7", VK_0 + 7},
+        {"ж", "KeyE", VK_E},  // no Latin letters: by the key's place
+        {"F11", "F11", -1},              {"Tab", "Tab", -1},               {"", "", -1},
+        {"é", "Digit2", VK_0 + 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_by_name(c.name, c.code), c.vk) << "\"" << c.name << "\" " << c.code;
 }

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app/events.h"
+#include "app/key_codes.h"
 #include "app/clock.h"
 #include "app/frame.h"
 #include "app/level_end.h"
@@ -46,23 +47,23 @@ QPoint game_point(const QMouseEvent* e) {
     return QPoint(static_cast<int>(std::floor(e->position().x())), static_cast<int>(std::floor(e->position().y())));
 }
 
-// Qt key to the virtual-key code the game polls; -1 for keys it never reads.
+// Qt's key as the game names it (app/key_codes.h); -1 for keys it never reads.
 int virtual_key(int key) {
     switch (key) {
-        case Qt::Key_Escape: return 0x1B;
-        case Qt::Key_Shift: return 0x10;
-        case Qt::Key_Left: return 0x25;
-        case Qt::Key_Up: return 0x26;
-        case Qt::Key_Right: return 0x27;
-        case Qt::Key_Down: return 0x28;
-        case Qt::Key_Space: return 0x20;
-        case Qt::Key_Backspace: return 0x08;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_Backspace: return VK_BACK;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 0x0D;
+        case Qt::Key_Enter: return VK_RETURN;
         default: break;
     }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 0x41 + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x30 + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return VK_A + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return VK_0 + (key - Qt::Key_0);
     return -1;
 }
 

@@ -15,6 +15,8 @@
 #include "app/loop.h"
 #include "app/events.h"
 #include "app/form.h"
+#include "app/host.h"
+#include "app/key_codes.h"
 #include "app/frame.h"
 #include "app/level_end.h"
 #include "app/modes.h"
@@ -35,26 +37,19 @@ constexpr const char* PROGRAM_FOLDER = "/zorkin";
 
 Form1 form;
 
-struct Shown {
-    uint32_t painted = 0;  // the `presented` serial last painted, once `known`
-    bool known = false;
-    uint32_t placed = 0;  // the `placed` serial last passed on, once `placed_known`
-    bool placed_known = false;
-    int32_t width = -1, height = -1;  // the canvas as last sized
+struct Canvas {
+    int32_t width = -1, height = -1;  // as last sized
 };
 
 struct Web {
     bool started = false;
     bool held = false;      // the page's tests stop the clock to look at a frame
     bool box_open = false;  // a message box is on the page: the game waits for it
+    MessageBox box;         // the one open
     double start = 0;
-    Shown surf[SURFACE_COUNT];
+    Mirror mirror;          // what has been passed on to the page
+    Canvas canvas[SURFACE_COUNT];
     std::vector<std::string> shown;  // each control as last passed on
-    std::vector<uint32_t> serials;   // each control's `serial` last passed on
-    uint32_t focus_serial = 0;
-    uint32_t synced_handled = 0;
-    bool sync_all = true;
-    size_t boxes_shown = 0;
     std::vector<uint32_t> rgba;  // one painted part, as the canvas takes it
     std::string answer;          // the text last handed to the page
 } web;
@@ -186,38 +181,22 @@ void paint(int id, int32_t x, int32_t y, int32_t w, int32_t h) {
     EM_ASM({ ZorkinUI.paint($0, $1, $2, $3, $4, $5); }, id, web.rgba.data(), x, y, w, h);
 }
 
-// Paints the part of a surface presented since the page last painted it.
-void update_presented(int id) {
+// Places a surface's canvas; true when its size changed, which clears it.
+bool place_surface(int id) {
     const Surface& s = form.surf[id];
-    Shown& seen = web.surf[id];
-    if (seen.known && seen.painted == s.presented) return;
-    Part part;
-    if (seen.known && presented_since(s, seen.painted, part)) {
-        if (part.w > 0) paint(id, part.x, part.y, part.w, part.h);
-    } else {
-        paint(id, 0, 0, shown_width(id), shown_height(id));
-    }
-    seen.painted = s.presented;
-    seen.known = true;
-}
-
-void place_surface(int id) {
-    const Surface& s = form.surf[id];
-    Shown& seen = web.surf[id];
-    seen.placed = s.placed;
-    seen.placed_known = true;
+    Canvas& c = web.canvas[id];
     const int32_t w = shown_width(id), h = shown_height(id);
-    if (seen.width != w || seen.height != h) seen.known = false;  // a new canvas size clears it
-    seen.width = w;
-    seen.height = h;
+    const bool resized = c.width != w || c.height != h;
+    c.width = w;
+    c.height = h;
     EM_ASM({ ZorkinUI.place($0, $1, $2, $3, $4, $5, $6); }, id, s.left, s.top, w, h, id == S_FORM || s.visible, s.cursor);
+    return resized;
 }
 
 // ---- mirroring ------------------------------------------------------------------
 
 void build() {
     web.shown.assign(CONTROL_COUNT, std::string());
-    web.serials.assign(CONTROL_COUNT, 0);
     // Surfaces in stacking order: an element made later lies above.
     for (int id = 0; id < SURFACE_COUNT; ++id) {
         const Surface& s = form.surf[id];
@@ -239,48 +218,41 @@ void build() {
     }
 }
 
-// After an event handler or a timer tick everything is compared; after frames
-// alone only what the game's change counts say moved.
+// Passes on to the page what changed since the last look: everything after
+// an event handler, after frames alone only what the change counts say moved.
 void sync() {
-    const bool all = web.sync_all || form.handled != web.synced_handled;
-    web.sync_all = false;
-    web.synced_handled = form.handled;
-    for (int id = 0; id < SURFACE_COUNT; ++id) {
-        const Surface& s = form.surf[id];
-        if (id != S_FORM && s.parent < 0) continue;
-        if (all || !web.surf[id].placed_known || web.surf[id].placed != s.placed) place_surface(id);
-        update_presented(id);
+    Changes c;
+    host_changes(form, web.mirror, c);
+    for (uint8_t id : c.sounds) EM_ASM({ ZorkinUI.sound(UTF8ToString($0)); }, sound_name(id));
+    bool whole[SURFACE_COUNT] = {};
+    for (int id : c.placed) whole[id] = place_surface(id);
+    for (const auto& [id, part] : c.painted) {
+        if (part.w < 0 || whole[id]) paint(id, 0, 0, shown_width(id), shown_height(id));
+        else paint(id, part.x, part.y, part.w, part.h);
+        whole[id] = false;
     }
-    for (int id = 0; id < CONTROL_COUNT; ++id) {
-        const Control& c = form.ctl[id];
-        if (!all && web.serials[id] == c.serial && !web.shown[id].empty()) continue;
-        web.serials[id] = c.serial;
+    for (int id = 0; id < SURFACE_COUNT; ++id)
+        if (whole[id]) paint(id, 0, 0, shown_width(id), shown_height(id));  // a canvas sized anew is blank
+    for (int id : c.controls) {
         std::string state = control_state(id);
         // A text box is compared with what it shows by the page: typing changes that without the game.
-        if (state == web.shown[id] && !(all && c.kind == CK_TEXT_BOX)) continue;
+        if (state == web.shown[id] && !(c.all && form.ctl[id].kind == CK_TEXT_BOX)) continue;
         web.shown[id] = std::move(state);
         EM_ASM({ ZorkinUI.update($0, UTF8ToString($1)); }, id, web.shown[id].c_str());
     }
     // The game asked for the keyboard to go to a control (the password box as its panel opens).
-    if (web.focus_serial != form.focus_serial) {
-        web.focus_serial = form.focus_serial;
-        EM_ASM({ ZorkinUI.focus($0); }, form.focus_control);
-    }
+    if (c.focus >= 0) EM_ASM({ ZorkinUI.focus($0); }, c.focus);
     EM_ASM({ ZorkinUI.after_sync(); });
 }
 
 void show_boxes() {
-    if (web.box_open || web.boxes_shown >= form.io.boxes.size()) return;
-    const MessageBox& box = form.io.boxes[web.boxes_shown];
+    if (web.box_open || !host_next_box(form, web.mirror, web.box)) return;
     web.box_open = true;
     on_all_keys_up(form);  // the box takes the keyboard: no key stays down under it
-    EM_ASM({ ZorkinUI.box(UTF8ToString($0), UTF8ToString($1)); }, box.title.c_str(), box.text.c_str());
+    EM_ASM({ ZorkinUI.box(UTF8ToString($0), UTF8ToString($1)); }, web.box.title.c_str(), web.box.text.c_str());
 }
 
 void after_event() {
-    fit_window_image(form);
-    for (uint8_t id : form.sounds) EM_ASM({ ZorkinUI.sound(UTF8ToString($0)); }, sound_name(id));
-    form.sounds.clear();
     sync();
     show_boxes();
     if (form.io.ended && !web.box_open) {
@@ -295,8 +267,7 @@ bool ready() { return web.started && !web.box_open && !web.held && !form.io.ende
 template <typename Fn>
 void deliver(Fn handler) {
     if (!ready()) return;
-    advance(form, now_ms());
-    handler();
+    host_event(form, now_ms(), handler);
     after_event();
 }
 
@@ -304,7 +275,7 @@ void deliver(Fn handler) {
 // ticks or a frame can change the picture; the quiet frames before it run
 // then, one by one at their own moments, as on the desktop.
 void animation_frame() {
-    if (ready() && now_ms() >= next_wake(form)) deliver([] {});
+    if (ready() && now_ms() >= host_wake_at(form)) deliver([] {});
 }
 
 }  // namespace
@@ -328,6 +299,8 @@ EMSCRIPTEN_KEEPALIVE void zorkin_start() {
     emscripten_set_main_loop(animation_frame, 0, 0);
 }
 
+// The page's key (KeyboardEvent.key and .code) as the game names it; -1 for keys it never reads.
+EMSCRIPTEN_KEEPALIVE int zorkin_key_code(const char* key, const char* code) { return key_by_name(key, code); }
 EMSCRIPTEN_KEEPALIVE void zorkin_key(int vk, int down) { deliver([&] { on_key(form, vk, down != 0); }); }
 EMSCRIPTEN_KEEPALIVE void zorkin_all_keys_up() { deliver([] { on_all_keys_up(form); }); }
 EMSCRIPTEN_KEEPALIVE void zorkin_click(int id) { deliver([&] { on_click(form, id); }); }
@@ -361,10 +334,8 @@ EMSCRIPTEN_KEEPALIVE int zorkin_leaving() {
 // The message box on the page was closed.
 EMSCRIPTEN_KEEPALIVE void zorkin_box_closed() {
     if (!web.box_open) return;
-    const bool fatal = form.io.boxes[web.boxes_shown++].fatal;
     web.box_open = false;
-    if (fatal) form.io.ended = true;
-    else skip_to(form, now_ms());  // the box held the game: no burst of missed ticks
+    host_box_closed(form, web.box, now_ms());
     after_event();
 }
 

@@ -14,25 +14,10 @@ window.zorkinErrors = window.zorkinErrors || [];
 window.addEventListener('error', e => window.zorkinErrors.push(String(e.message || e.type)), true);
 window.addEventListener('unhandledrejection', e => window.zorkinErrors.push(String(e.reason)));
 
-// Browser key to the virtual-key code the game polls; -1 for keys it never reads.
+// The browser's key as the game names it (its one table of keys); -1 for keys it never reads.
 function virtualKey(e) {
-  switch (e.key) {
-    case 'Escape': return 0x1B;
-    case 'Shift': return 0x10;
-    case 'ArrowLeft': return 0x25;
-    case 'ArrowUp': return 0x26;
-    case 'ArrowRight': return 0x27;
-    case 'ArrowDown': return 0x28;
-    case ' ': return 0x20;
-    case 'Backspace': return 0x08;
-    case 'Enter': return 0x0D;
-  }
-  // A letter as the keyboard's layout names it (Z is Z on a Czech keyboard
-  // too); a layout without Latin letters, and the digits, by the key's place.
-  if (/^[a-zA-Z]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
-  const m = /^(Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
-  if (m) return (m[2] || m[3]).charCodeAt(0);
-  return -1;
+  if (!window.Module || !Module._zorkin_key_code) return -1;
+  return Module.ccall('zorkin_key_code', 'number', ['string', 'string'], [e.key || '', e.code || '']);
 }
 
 const ZorkinUI = {
