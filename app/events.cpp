@@ -69,7 +69,7 @@ void on_hover(Form1& f, int control) {
     guarded(f, [&] { menu_hover(f, control); });
 }
 
-void on_mouse_move(Form1& f, int surface, int x, int y) {
+void on_mouse_move(Form1& f, int surface, int x, int y, int buttons) {
     ++f.handled;
     guarded(f, [&] {
         if (surface == S_BTN_CLOSE) {
@@ -80,19 +80,27 @@ void on_mouse_move(Form1& f, int surface, int x, int y) {
         } else if (surface == S_BACK) {
             f.editor.mouse_x = x;
             f.editor.mouse_y = y;
+            if (f.g.game_mode == MODE_EDITOR) editor_mouse_drag(f, buttons);
         }
     });
 }
 
-void on_mouse_down(Form1& f, int surface, int, int) {
+void on_mouse_down(Form1& f, int surface, int, int, int button) {
     ++f.handled;
     guarded(f, [&] {
-        if (surface == S_BTN_CLOSE) {
+        if (surface == S_BTN_CLOSE && button == MOUSE_LEFT) {
             f.ui.close_hover = 2;
             draw_close_button(f);
         } else if (surface == S_BACK && f.g.game_mode == MODE_EDITOR) {
-            editor_mouse_down(f);
+            editor_mouse_down(f, button);
         }
+    });
+}
+
+void on_mouse_up(Form1& f, int surface, int, int, int button) {
+    ++f.handled;
+    guarded(f, [&] {
+        if (surface == S_BACK) editor_mouse_up(f, button);
     });
 }
 
@@ -149,6 +157,7 @@ void on_escape(Form1& f, int control) {
     if (control < 0 || control >= CONTROL_COUNT) return;
     guarded(f, [&] {
         if (control == C_PASSWORD && f.surf[S_MENU_HESLO].visible) menu_click(f, C_PASSWORD_BACK);
+        else editor_key(f, VK_ESCAPE);  // Escape in a dialog's box closes the dialog
     });
 }
 
@@ -170,6 +179,7 @@ void on_key(Form1& f, int vk, bool down) {
         menu_key(f, vk, down);
         if (down) main_menu_key(f, vk);
         if (went_down) quick_key(f, vk);
+        if (went_down) editor_key(f, vk);
     });
 }
 

@@ -8,8 +8,12 @@ struct Form1;
 void on_load(Form1& f);  // the window's load step
 void on_click(Form1& f, int control);
 void on_surface_click(Form1& f, int surface, int x, int y);
-void on_mouse_move(Form1& f, int surface, int x, int y);
-void on_mouse_down(Form1& f, int surface, int x, int y);
+// Mouse buttons, as a button and as the bits of the buttons held.
+constexpr int MOUSE_LEFT = 1;
+constexpr int MOUSE_RIGHT = 2;
+void on_mouse_move(Form1& f, int surface, int x, int y, int buttons = 0);
+void on_mouse_down(Form1& f, int surface, int x, int y, int button = MOUSE_LEFT);
+void on_mouse_up(Form1& f, int surface, int x, int y, int button = MOUSE_LEFT);
 void on_text_edited(Form1& f, int control, const std::string& text);
 void on_lost_focus(Form1& f, int control);
 void on_scroll(Form1& f, int control, int value);  // a scroll bar moved

@@ -87,6 +87,8 @@ enum ControlId {
     C_ASK_SAVE,
     C_ASK_DISCARD,
     C_ASK_CANCEL,
+    C_MAP_UNDO,  // the editor's history: a change back, and forward again
+    C_MAP_REDO,
     CONTROL_COUNT
 };
 

@@ -47,6 +47,8 @@ void play_frame(Form1& f) {
     else if (f.ui.lev_no >= 5 && f.ui.lev_no <= 9) g.lev_group = 1;
     else if (f.ui.lev_no >= 10 && f.ui.lev_no <= 14) g.lev_group = 2;
     else if (f.ui.lev_no >= 15 && f.ui.lev_no <= 19) g.lev_group = 3;
+    // A designer's map plays on the first levels' floor, whatever level was played before.
+    if (f.editor.test_run) g.lev_group = 0;
     // The keys are read once: everything this frame does sees the same input.
     FrameInput in = read_input(f.io.key_down, f.latch);
     quick_keys_input(f, in);

@@ -8,6 +8,7 @@
 #include "rules/input.h"
 
 constexpr int VK_BACK = 0x08;
+constexpr int VK_CONTROL = 0x11;  // with Z and Y: the editor's history
 constexpr int VK_RETURN = 0x0D;
 constexpr int VK_SPACE = 0x20;
 constexpr int VK_0 = 0x30;  // the digits: VK_0 + n
@@ -25,7 +26,7 @@ struct NamedKey {
 constexpr NamedKey NAMED_KEYS[] = {
     {"Escape", VK_ESCAPE}, {"Shift", VK_SHIFT},   {"ArrowLeft", VK_LEFT}, {"ArrowUp", VK_UP},
     {"ArrowRight", VK_RIGHT}, {"ArrowDown", VK_DOWN}, {" ", VK_SPACE},  {"Backspace", VK_BACK},
-    {"Enter", VK_RETURN},
+    {"Enter", VK_RETURN},  {"Control", VK_CONTROL},
 };
 
 // A key by its name: one of the table's, or a letter or a digit as the

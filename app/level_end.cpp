@@ -61,7 +61,9 @@ void end_fade(Form1& f) {
         g.level_over = 0;
     }
     Surface& sts = f.surf[S_STS];
-    for (const LedLine& line : outcome_led_lines(g.player_dead != 0, g.player_dead != 0 ? "" : f.ui.passwords.at(f.ui.lev_no),
+    // A designer's map has no password: a test run won shows none.
+    const bool password = g.player_dead == 0 && !f.editor.test_run;
+    for (const LedLine& line : outcome_led_lines(g.player_dead != 0, password ? f.ui.passwords.at(f.ui.lev_no) : "",
                                                  f.ui.play_secs, g.steps, shown_best_steps(f)))
         draw_led_text(sts, f.surf[S_LLDFONT], line.text, line.x, line.y);
     blend_constant(f.surf[S_BACK], sts, 0, 0, 640, 416, 255 - f.ui.fade);

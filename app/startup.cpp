@@ -184,6 +184,8 @@ void create_controls(Form1& f) {
     control(f, C_MAP_SAVE, "Command3", CK_BUTTON, S_EDIT_TOOL, 136, 8, 57, 25);
     control(f, C_MAP_RUN, "Command4", CK_BUTTON, S_EDIT_TOOL, 200, 8, 57, 25);
     control(f, C_EDITOR_QUIT, "Command5", CK_BUTTON, S_EDIT_TOOL, 576, 8, 57, 25);
+    control(f, C_MAP_UNDO, "undo", CK_BUTTON, S_EDIT_TOOL, 264, 8, 48, 25).enabled = false;
+    control(f, C_MAP_REDO, "redo", CK_BUTTON, S_EDIT_TOOL, 316, 8, 52, 25).enabled = false;
     control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 36, 25, 25).icon = 0;
     static const char* boxes[] = {"btn_box(0)", "btn_box(1)", "btn_box(2)", "btn_box(3)",
                                   "btn_box(4)", "btn_box(5)", "btn_box(7)"};
@@ -232,6 +234,7 @@ void create_controls(Form1& f) {
 
     Control& ask = control(f, C_LABEL_ASK, "ask", CK_LABEL, S_ASKSAVE, 8, 8, 211, 25);
     ask.bold = true;
+    ask.shrink_to_fit = true;  // "Přepsat mapu NAME?" with a long name
     ask.font_pt = 8.25f;
     control(f, C_ASK_SAVE, "ask_save", CK_BUTTON, S_ASKSAVE, 8, 40, 65, 25);
     control(f, C_ASK_DISCARD, "ask_discard", CK_BUTTON, S_ASKSAVE, 81, 40, 65, 25);

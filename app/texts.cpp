@@ -11,6 +11,7 @@ const char* const TEXT_MISSING_DATA =
     "Nebyl nalezen soubor s daty. Přeinstalujte prosím tuto hru a chyba by měla být opravena.";
 const char* const TEXT_BACK_TO_MENU = "Zpět do Menu";
 const char* const TEXT_BACK_TO_EDITOR = "Zpět do editoru";
+const char* const TEXT_OVERWRITE = "Přepsat";
 const char* const TEXT_LOST = "Neúspěch";
 const char* const TEXT_WON = "Úspěch";
 
@@ -74,6 +75,8 @@ const char* control_caption(int control) {
         case C_MAP_SAVE: return "Uložit";
         case C_MAP_RUN: return "Spustit";
         case C_EDITOR_QUIT: return "Konec";
+        case C_MAP_UNDO: return "Zpět";
+        case C_MAP_REDO: return "Znovu";
         case C_DIR_CAPTION: return "směr";
         case C_SIZE_CAPTION: return "rozměry mapy";
         case C_LEV_WI: return "10";
@@ -83,7 +86,7 @@ const char* control_caption(int control) {
         case C_SAVE_OK: return "Uložit";
         case C_SAVE_CANCEL: return "Zrušit";
         case C_OPEN_TITLE: return "Otevřit..";
-        case C_OPEN_NAME: return "tmp_map";
+        case C_OPEN_NAME: return "";  // the test run's tmp_map is no name to offer
         case C_OPEN_OK: return "Otevřít";
         case C_OPEN_CANCEL: return "Zrušit";
         case C_LABEL_ASK: return "Uložit změny?";
@@ -115,6 +118,7 @@ const char* level_error_text(LevelError e) {
         case ERR_SIZE_MISMATCH:
             return "Mapu nelze uložit: šířka a výška v polích se neshodují s mapou nebo jsou větší než 37.";
         case ERR_OUT_OF_RANGE: return "Mapu nelze uložit: obsahuje hodnoty, které soubor s mapou neumí uložit.";
+        case ERR_NAME_RESERVED: return "Název tmp_map patří zkušebnímu spuštění mapy. Zvolte prosím jiný.";
         case ERR_SAVE_FAILED:
             return "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal "
                    "beze změny.";
@@ -138,10 +142,13 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
         const std::string best = "NEJ: " + std::to_string(best_steps);
         step_line += (step_line.size() + 2 + best.size() <= 22 ? "  " : " ") + best;
     }
-    return {{"HESLO: " + password, 220, 300},
-            {"  CAS: " + std::to_string(secs) + " s", 220, 380},
-            {step_line, 220, 340}};
+    std::vector<LedLine> lines = {{"  CAS: " + std::to_string(secs) + " s", 220, 380}, {step_line, 220, 340}};
+    // A designer's map has no password to show.
+    if (!password.empty()) lines.insert(lines.begin(), {"HESLO: " + password, 220, 300});
+    return lines;
 }
+
+std::string overwrite_question_text(const std::string& name) { return "Přepsat mapu " + name + "?"; }
 
 std::string internal_error_text(const std::string& what) {
     return "Ve hře nastala chyba: " + what + "\nHra běží dál; rozdělanou mapu si raději uložte.";

@@ -14,6 +14,7 @@ extern const char* const TEXT_DAMAGED_DATA;
 extern const char* const TEXT_MISSING_DATA;
 extern const char* const TEXT_BACK_TO_MENU;
 extern const char* const TEXT_BACK_TO_EDITOR;
+extern const char* const TEXT_OVERWRITE;  // the answer that replaces a level's file
 extern const char* const TEXT_LOST;  // the outcome label
 extern const char* const TEXT_WON;
 extern const char* const TEXT_KEYS_PAGE;  // the help's page switch, on the first page
@@ -41,6 +42,8 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
 std::string progress_save_error_text(const std::string& path);
 // A fault of the game itself that reached the window; the game goes on.
 std::string internal_error_text(const std::string& what);
+// Saving would replace another level's file.
+std::string overwrite_question_text(const std::string& name);
 
 // The status line of the bottom bar.
 std::string status_line_text(const StatusValues& v);

@@ -72,6 +72,31 @@ LevelError check_level_name(const std::string& name) {
     return LEVEL_OK;
 }
 
+std::string plain_level_name(const std::string& typed) {
+    const auto space = [](unsigned char c) { return c == ' ' || c == '\t'; };
+    size_t a = 0, b = typed.size();
+    while (a < b && space(static_cast<unsigned char>(typed[a]))) ++a;
+    while (b > a && space(static_cast<unsigned char>(typed[b - 1]))) --b;
+    std::string name = typed.substr(a, b - a);
+    if (name.size() > 4) {
+        std::string end = name.substr(name.size() - 4);
+        for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (end == ".txt") name = plain_level_name(name.substr(0, name.size() - 4));
+    }
+    return name;
+}
+
+LevelError check_design_name(const std::string& name) {
+    if (const LevelError e = check_level_name(name)) return e;
+    return name == TEST_RUN_LEVEL ? ERR_NAME_RESERVED : LEVEL_OK;
+}
+
+bool level_file_exists(const std::string& folder, const std::string& name) {
+    if (check_level_name(name) != LEVEL_OK) return false;
+    std::error_code ec;
+    return fs::symlink_status(fs::path(folder) / (name + ".txt"), ec).type() != fs::file_type::not_found;
+}
+
 std::string data_folder(const std::string& program_folder) {
     const fs::path own = fs::path(program_folder) / "data";
     // An existing data/ must itself take files; a missing one is made by the

@@ -23,10 +23,21 @@ enum LevelError {
     ERR_SIZE_MISMATCH,  // a save: the size boxes and the map differ
     ERR_OUT_OF_RANGE,   // a save: a value the file cannot hold
     ERR_SAVE_FAILED,
+    ERR_NAME_RESERVED,  // the test run's own file
 };
 
 // A name reaches only a file directly inside the data folder.
 LevelError check_level_name(const std::string& name);
+// The file the editor's test run writes and plays: never a designer's name.
+constexpr const char* TEST_RUN_LEVEL = "tmp_map";
+// A name as the designer typed it, made plain: the spaces round it trimmed,
+// a ".txt" at its end taken off (the file gets its own).
+std::string plain_level_name(const std::string& typed);
+// A name the designer may give a level: as check_level_name, and never the
+// test run's own.
+LevelError check_design_name(const std::string& name);
+// <folder>/<name>.txt is there (whatever it holds).
+bool level_file_exists(const std::string& folder, const std::string& name);
 
 // The folder of level files: data/ in the program folder while it takes new
 // files (or, not there yet, the program folder does), otherwise

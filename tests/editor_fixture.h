@@ -63,10 +63,11 @@ struct Editor : ::testing::Test {
         type_size(C_LEV_WI, std::to_string(w));
         type_size(C_LEV_HE, std::to_string(h));
     }
-    // The pointer moves over the view's pixel, then a button is pressed there.
+    // The pointer moves over the view's pixel, then a button is pressed and let go there.
     void press_at(int x, int y) {
         on_mouse_move(f, S_BACK, x, y);
         on_mouse_down(f, S_BACK, x, y);
+        on_mouse_up(f, S_BACK, x, y);
     }
     // A press on the cell (column c, row r) with the view where it is.
     void place(int c, int r) { press_at(40 * c + f.editor.view_x + 20, 40 * r + f.editor.view_y + 20); }

@@ -471,7 +471,9 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
     const Saved saved = snapshot();
     sim.click(C_MAP_SAVE);
     EXPECT_TRUE(sim.visible(S_SAVEMP));
-    EXPECT_EQ(f.ctl[C_SAVE_NAME].text, "level000");
+    EXPECT_EQ(f.ctl[C_SAVE_NAME].text, "") << "a new map has no file yet";
+    EXPECT_EQ(f.focus_control, C_SAVE_NAME) << "the name is typed at once";
+    on_text_edited(f, C_SAVE_NAME, "level000");
     sim.click(C_SAVE_OK);
     EXPECT_FALSE(sim.visible(S_SAVEMP));
     EXPECT_EQ(file("level000").size(), 8u + 2 * 12 * 9);
@@ -488,7 +490,7 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
 
     command(C_MAP_OPEN);
     EXPECT_TRUE(sim.visible(S_OPENMAP));
-    EXPECT_EQ(f.ctl[C_OPEN_NAME].text, "tmp_map");
+    EXPECT_EQ(f.ctl[C_OPEN_NAME].text, "") << "the test run's tmp_map is no name to offer";
     on_text_edited(f, C_OPEN_NAME, "level000");
     sim.click(C_OPEN_OK);
     EXPECT_FALSE(sim.visible(S_OPENMAP));
@@ -503,6 +505,7 @@ TEST_F(EditorFiles, SavedMapOpensAgainAfterChanges) {
 TEST_F(EditorFiles, CancelChangesNeitherMapNorFile) {
     build_map();
     sim.click(C_MAP_SAVE);
+    on_text_edited(f, C_SAVE_NAME, "level000");
     sim.click(C_SAVE_OK);
     const std::vector<uint8_t> bytes = file("level000");
     place(C_BTN_BOX3, 2, 2);
@@ -522,9 +525,8 @@ TEST_F(EditorFiles, CancelChangesNeitherMapNorFile) {
     EXPECT_EQ(f.ctl[C_SAVE_NAME].text, "level000") << "a name box keeps what was typed";
 }
 
-TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
+TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapWhichIsNoDesignersName) {
     build_map();
-    const Saved saved = snapshot();
     sim.click(C_MAP_RUN);
     EXPECT_EQ(g.game_mode, MODE_PLAY);
     EXPECT_FALSE(sim.visible(S_EDIT_TOOL));
@@ -537,8 +539,8 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
     EXPECT_EQ(f.ui.lev_no, 0);
     frames(3);
 
-    // Back in the editor with another map, the open dialog's first name gives
-    // back the map that was test-run.
+    // Back in the editor with another map: tmp_map is the test run's own file,
+    // neither listed nor opened nor saved over by the designer.
     sim.key(VK_ESCAPE, true);
     frames(2);
     sim.key(VK_ESCAPE, false);
@@ -549,9 +551,25 @@ TEST_F(EditorFiles, TestRunPlaysTheMapFromTmpMapAndTheOpenDialogFindsItAgain) {
     EXPECT_EQ(f.ctl[C_LEAVE_PLAY].text, "Zpět do Menu");
     set_size(20, 20);
     command(C_MAP_NEW);
+    const Saved fresh = snapshot();
     command(C_MAP_OPEN);
-    sim.click(C_OPEN_OK);
-    expect_same(saved, "tmp_map opened", false);
+    EXPECT_TRUE(f.ctl[C_LIST_MAPS].items.empty()) << "tmp_map is not offered";
+    for (const char* typed : {"tmp_map", " tmp_map ", "tmp_map.txt"}) {
+        on_text_edited(f, C_OPEN_NAME, typed);
+        sim.click(C_OPEN_OK);
+        EXPECT_TRUE(sim.visible(S_OPENMAP)) << typed;
+        ASSERT_FALSE(f.io.boxes.empty()) << typed;
+        EXPECT_EQ(f.io.boxes.back().text, level_error_text(ERR_NAME_RESERVED)) << typed;
+        expect_same(fresh, typed);
+    }
+    sim.click(C_OPEN_CANCEL);
+    const std::vector<uint8_t> run = file("tmp_map");
+    sim.click(C_MAP_SAVE);
+    on_text_edited(f, C_SAVE_NAME, "tmp_map");
+    sim.click(C_SAVE_OK);
+    EXPECT_TRUE(sim.visible(S_SAVEMP));
+    EXPECT_EQ(f.io.boxes.back().text, level_error_text(ERR_NAME_RESERVED));
+    EXPECT_EQ(file("tmp_map"), run) << "the test run's file stays as the run wrote it";
 }
 
 // A test run ends back in the editor, whatever the outcome: the won screen

@@ -41,6 +41,7 @@ const char* const TEXT_NAME_EMPTY = "Zadejte prosím název mapy.";
 const char* const TEXT_NAME_SLASH = "Název mapy nesmí obsahovat znaky / a \\.";
 const char* const TEXT_NAME_CONTROL = "Název mapy nesmí obsahovat řídicí znaky.";
 const char* const TEXT_NAME_DOTS = "Název mapy nesmí být \".\" ani \"..\".";
+const char* const TEXT_NAME_RESERVED = "Název tmp_map patří zkušebnímu spuštění mapy. Zvolte prosím jiný.";
 const char* const TEXT_NO_SUCH_MAP = "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.";
 const char* const TEXT_NAME_LONG = "Název mapy je příliš dlouhý. Zkraťte ho prosím.";
 
@@ -188,7 +189,8 @@ private:
         if (f_.io.boxes.size() != boxes) return;
         n.files_saved += saving;
         n.files_opened += opening;
-        if (saving) saved_.push_back(id == C_MAP_RUN ? "tmp_map" : f_.ctl[C_SAVE_NAME].text);
+        // The test run's tmp_map is no name to open again.
+        if (id == C_SAVE_OK) saved_.push_back(f_.ctl[C_SAVE_NAME].text);
     }
 
     void press_key() {
@@ -249,7 +251,8 @@ private:
             const MessageBox& b = f_.io.boxes[seen_];
             ++n.boxes[b.text];
             const bool name_refusal = b.text == TEXT_NAME_EMPTY || b.text == TEXT_NAME_SLASH ||
-                                      b.text == TEXT_NAME_CONTROL || b.text == TEXT_NAME_DOTS;
+                                      b.text == TEXT_NAME_CONTROL || b.text == TEXT_NAME_DOTS ||
+                                      b.text == TEXT_NAME_RESERVED;
             const bool never_saved = b.text == TEXT_NO_SUCH_MAP;  // opening a name no save wrote
             const bool too_long = b.text == TEXT_NAME_LONG &&
                                   (f_.ctl[C_SAVE_NAME].text == LONG_NAME || f_.ctl[C_OPEN_NAME].text == LONG_NAME);

@@ -18,11 +18,14 @@ void draw_tool_marks(Form1& f);
 
 // Dialogs, test run and leaving (files.cpp).
 void save_command(Form1& f);
+void save_under(Form1& f, const std::string& name);  // no question asked
 void open_command(Form1& f);
 bool test_run(Form1& f);  // false when the map could not be written or read back
 void leave_editor(Form1& f);
-// Shows the open dialog with the levels of the data folder, newest first.
+// Shows the open dialog with the levels of the data folder, newest first;
+// the save dialog; each with the keyboard in its name box.
 void show_open_dialog(Form1& f);
+void show_save_dialog(Form1& f);
 std::vector<std::string> list_levels(const Form1& f);
 
 // The designer's map (design.cpp).
@@ -35,8 +38,18 @@ bool design_changed(const Form1& f);
 // Runs the command, first asking "Uložit změny?" when the map has unsaved changes.
 void ask_to_save(Form1& f, int action);
 void answer_question(Form1& f, int control);
+// Saving over another level's file asks "Přepsat?" first.
+void ask_to_overwrite(Form1& f, const std::string& name);
 // The save dialog saved: a command that waited for it goes on.
 void saved_from_dialog(Form1& f);
+
+// The history (history.cpp): the design kept before a change; a change that
+// changed nothing taken out again; a change back and forward.
+void record_edit(Form1& f);
+void drop_edit_if_unchanged(Form1& f);
+bool editor_undo(Form1& f);
+bool editor_redo(Form1& f);
+void show_history_buttons(Form1& f);  // enabled while there is a step to go
 
 // The sheet that draws a kind in the editor, or -1 when there is none.
 int editor_sheet(int16_t kind);

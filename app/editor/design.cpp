@@ -16,9 +16,13 @@
 namespace {
 
 
-// A new map of the size in the boxes with a wall all round, so the designer
-// starts on a room rather than a black view.
+// A new map with a wall all round, so the designer starts on a room rather
+// than a black view: of the boxes' first size, with the hero and the start
+// camera at their start-up places, whatever level was played before.
 void walled_new_map(Form1& f) {
+    for (int box : {C_LEV_WI, C_LEV_HE}) f.ctl[box].text = control_caption(box);
+    f.g.player_x = f.g.player_y = 3;
+    f.g.start_cam_x = f.g.start_cam_y = 0;
     size_box_lost_focus(f, C_LEV_WI);
     size_box_lost_focus(f, C_LEV_HE);
     new_map(f);
@@ -32,8 +36,13 @@ void do_action(Form1& f, int action) {
     switch (action) {
         case ACT_LEAVE: leave_editor(f); break;
         case ACT_NEW:
+            record_edit(f);
             new_map(f);
+            drop_edit_if_unchanged(f);
             mark_saved(f, "");
+            // A new map has no file yet: a save names one, never the last map's by accident.
+            f.ctl[C_SAVE_NAME].text.clear();
+            ++f.ctl[C_SAVE_NAME].serial;
             break;
         case ACT_OPEN: show_open_dialog(f); break;
         case ACT_CLOSE_WINDOW: end_program(f);
@@ -128,18 +137,44 @@ void replay_test_run(Form1& f) {
     if (!test_run(f)) end_test_run(f);
 }
 
+namespace {
+
+// The question dialog asks about unsaved changes (save, do not save, cancel)
+// or about a file in the way (overwrite, cancel).
+void ask(Form1& f, int question, const std::string& text) {
+    f.editor.question = question;
+    const bool overwrite = question == QUESTION_OVERWRITE;
+    set_text(f.ctl[C_LABEL_ASK], text);
+    set_text(f.ctl[C_ASK_SAVE], overwrite ? TEXT_OVERWRITE : control_caption(C_ASK_SAVE));
+    set_visible(f.ctl[C_ASK_DISCARD], !overwrite);
+    show_screen(f, SCREEN_EDITOR_ASK);
+}
+
+}  // namespace
+
 void ask_to_save(Form1& f, int action) {
     if (!design_changed(f)) {
         do_action(f, action);
         return;
     }
     f.editor.pending = action;
-    show_screen(f, SCREEN_EDITOR_ASK);
+    ask(f, QUESTION_SAVE_CHANGES, control_caption(C_LABEL_ASK));
+}
+
+void ask_to_overwrite(Form1& f, const std::string& name) {
+    f.editor.overwrite_name = name;
+    ask(f, QUESTION_OVERWRITE, overwrite_question_text(name));
 }
 
 void answer_question(Form1& f, int control) {
     EditorState& e = f.editor;
     show_screen(f, SCREEN_EDITOR_ASK_CLOSED);
+    if (e.question == QUESTION_OVERWRITE) {
+        // "Zrušit" goes back to the save dialog, still open for another name.
+        e.question = QUESTION_SAVE_CHANGES;
+        if (control == C_ASK_SAVE) save_under(f, e.overwrite_name);
+        return;
+    }
     const int action = e.pending;
     if (control == C_ASK_CANCEL) {
         e.pending = ACT_NONE;
@@ -150,7 +185,7 @@ void answer_question(Form1& f, int control) {
         // A map without a file of its own is named in the save dialog; the
         // command goes on once that save is done.
         if (e.name.empty()) {
-            show_screen(f, SCREEN_EDITOR_SAVE);
+            show_save_dialog(f);
             return;
         }
         e.pending = ACT_NONE;
@@ -173,6 +208,6 @@ bool editor_may_close(Form1& f) {
     // The question is asked over the map it is about.
     if (f.g.game_mode != MODE_EDITOR) end_test_run(f);
     e.pending = ACT_CLOSE_WINDOW;
-    show_screen(f, SCREEN_EDITOR_ASK);
+    ask(f, QUESTION_SAVE_CHANGES, control_caption(C_LABEL_ASK));
     return false;
 }

@@ -24,6 +24,17 @@ struct DesignedMap {
     std::string wi, he;  // the size boxes
 };
 
+// The design as it stood before one change of the designer's: everything a
+// level file keeps (kind and dir of every cell of the grid), and the size boxes.
+struct EditStep {
+    int32_t map_w = 0, map_h = 0, player_x = 0, player_y = 0, start_cam_x = 0, start_cam_y = 0;
+    std::string wi, he;
+    std::vector<int16_t> cells;  // kind, dir, row by row over the whole grid
+};
+
+// What the question dialog asks.
+enum EditorQuestion { QUESTION_SAVE_CHANGES, QUESTION_OVERWRITE };
+
 // What "Uložit změny?" was asked for.
 enum EditorAction { ACT_NONE, ACT_LEAVE, ACT_NEW, ACT_OPEN, ACT_CLOSE_WINDOW };
 
@@ -41,6 +52,14 @@ struct EditorState {
     int32_t tool = 0;            // what a click places: a kind, or 20 for the hero's start
     int32_t mouse_x = 0, mouse_y = 0;  // the pointer over the view
     int32_t view_x = 0, view_y = 0;    // the view's offset; -40 at start-up
+    std::vector<EditStep> undo, redo;  // the history: before each change, and the changes undone
+    // A stroke of the mouse: 0 none, else the button held (MOUSE_LEFT places
+    // the tool, MOUSE_RIGHT erases to floor) and the last cell it reached.
+    int stroke = 0;
+    int32_t stroke_c = 0, stroke_r = 0;
+    bool camera_held = false;
+    int question = QUESTION_SAVE_CHANGES;  // what the question dialog asks
+    std::string overwrite_name;  // the file "Přepsat?" is about  // Shift and an arrow move the start camera: one step in the history
 };
 
 void editor_frame(Form1& f);
@@ -51,11 +70,20 @@ void load_editor_tiles(Form1& f);
 // The editor's controls and view, as the window's events reach them.
 void editor_click(Form1& f, int control);      // toolbar and dialog buttons, tool buttons
 void editor_lost_focus(Form1& f, int control);  // the size boxes
-void editor_mouse_down(Form1& f);               // a press over the view places at the stored pointer
+// A press over the view places the tool at the stored pointer (the left
+// button) or erases to floor (the right); held, the button goes on doing so
+// along the way the pointer takes, until it is let go. One stroke, one step
+// in the history.
+void editor_mouse_down(Form1& f, int button);
+void editor_mouse_drag(Form1& f, int buttons);  // the pointer moved with these buttons held
+void editor_mouse_up(Form1& f, int button);
 void edit_tool_click(Form1& f);                 // a click on the toolbar's own background
 
 // A key pressed at the main menu: E opens the editor, whose menu entries stay hidden.
 void main_menu_key(Form1& f, int vk);
+// A key pressed in the editor: Ctrl+Z a change back, Ctrl+Y or Ctrl+Shift+Z
+// forward again; Escape closes the dialog on top.
+void editor_key(Form1& f, int vk);
 
 // Every way into the editor: the first time a new walled map of the size in
 // the boxes, afterwards the designer's map as it was left.

@@ -10,6 +10,7 @@
 #include "app/screens.h"
 #include "app/editor/commands.h"
 #include "app/levels.h"
+#include "level/level_files.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ constexpr size_t MAX_LISTED = 500;
 // A name the open dialog could take back: no hidden files (ours start with a
 // dot), no control characters.
 bool listable(const std::string& name) {
-    if (name.empty() || name[0] == '.') return false;
+    if (name.empty() || name[0] == '.' || name == TEST_RUN_LEVEL) return false;
     return std::none_of(name.begin(), name.end(), [](char ch) {
         const unsigned char c = static_cast<unsigned char>(ch);
         return c < 0x20 || c == 0x7f || c == '\\';
@@ -62,4 +63,12 @@ void show_open_dialog(Form1& f) {
     const auto typed = std::find(list.items.begin(), list.items.end(), f.ctl[C_OPEN_NAME].text);
     list.value = typed == list.items.end() ? -1 : static_cast<int32_t>(typed - list.items.begin());
     show_screen(f, SCREEN_EDITOR_OPEN);
+    f.focus_control = C_OPEN_NAME;  // the designer may type the name at once
+    ++f.focus_serial;
+}
+
+void show_save_dialog(Form1& f) {
+    show_screen(f, SCREEN_EDITOR_SAVE);
+    f.focus_control = C_SAVE_NAME;
+    ++f.focus_serial;
 }

@@ -33,11 +33,33 @@ constexpr int32_t MIN_HEIGHT = 8;
 
 constexpr uint32_t TOOL_MARK = 0x00FFFF;  // yellow, 0x00BBGGRR
 
+bool on_ring(const GameState& g, int32_t c, int32_t r) { return r == 1 || c == 1 || r == g.map_h || c == g.map_w; }
+
+// Every cell on the map's edge is a wall.
+bool walled_round(const GameState& g) {
+    for (int32_t r = 1; r <= g.map_h; ++r)
+        for (int32_t c = 1; c <= g.map_w; ++c)
+            if (on_ring(g, c, r) && g.map.at(r, c).kind != KIND_WALL) return false;
+    return true;
+}
+
+void wall_round(GameState& g) {
+    for (int32_t r = 1; r <= g.map_h; ++r)
+        for (int32_t c = 1; c <= g.map_w; ++c)
+            if (on_ring(g, c, r)) {
+                Cell& cell = g.map.at(r, c);
+                cell = Cell{};
+                cell.kind = KIND_WALL;
+                cell.dir = 1;
+            }
+}
+
 // The hero's start after the map shrank: the nearest painted floor cell inside
 // (the first in reading order among equals), or the nearest cell inside when
-// there is no floor at all.
-void keep_hero_inside(GameState& g) {
-    if (g.player_x >= 1 && g.player_x <= g.map_w && g.player_y >= 1 && g.player_y <= g.map_h) return;
+// there is no floor at all. A hero the new wall ring covers moves the same way.
+void keep_hero_inside(GameState& g, bool ring_walled) {
+    const bool inside = g.player_x >= 1 && g.player_x <= g.map_w && g.player_y >= 1 && g.player_y <= g.map_h;
+    if (inside && !(ring_walled && on_ring(g, g.player_x, g.player_y))) return;
     int64_t best = -1;
     int32_t bx = std::clamp(g.player_x, 1, g.map_w), by = std::clamp<int32_t>(g.player_y, 1, g.map_h);
     for (int32_t r = 1; r <= g.map_h; ++r)
@@ -122,25 +144,47 @@ void new_map(Form1& f) {
 }
 
 void size_box_lost_focus(Form1& f, int control) {
+    GameState& g = f.g;
     Control& box = f.ctl[control];
     const int32_t least = control == C_LEV_WI ? MIN_WIDTH : MIN_HEIGHT;
+    record_edit(f);
+    const bool ringed = walled_round(g);
     // An emptied box reads 0 and so takes the smallest size.
     const int32_t n = text_box_number(box);
     if (n > MAX_SIDE) box.text = std::to_string(MAX_SIDE);
     if (n < least) box.text = std::to_string(least);
-    f.g.map_w = text_box_number(f.ctl[C_LEV_WI]);
-    f.g.map_h = static_cast<int16_t>(text_box_number(f.ctl[C_LEV_HE]));
-    keep_hero_inside(f.g);
-    trace_beams(f.g);
+    // The other box may hold a number typed but not applied yet: the map keeps
+    // within bounds all the same, and both boxes show the size it takes.
+    const int32_t w = std::clamp(text_box_number(f.ctl[C_LEV_WI]), MIN_WIDTH, MAX_SIDE);
+    const int32_t h = std::clamp(text_box_number(f.ctl[C_LEV_HE]), MIN_HEIGHT, MAX_SIDE);
+    for (auto [id, n] : {std::pair{C_LEV_WI, w}, std::pair{C_LEV_HE, h}})
+        if (text_box_number(f.ctl[id]) != n) {
+            f.ctl[id].text = std::to_string(n);
+            ++f.ctl[id].serial;
+        }
+    const bool shrinks = w < g.map_w || h < g.map_h;
+    g.map_w = w;
+    g.map_h = static_cast<int16_t>(h);
+    // A walled map keeps its wall ring when it shrinks.
+    const bool ring_walled = shrinks && ringed;
+    if (ring_walled) wall_round(g);
+    // The first screen and the hero stay on the map.
+    g.start_cam_x = std::clamp(g.start_cam_x, 0, std::max(0, g.map_w - 10));
+    g.start_cam_y = std::clamp(g.start_cam_y, 0, std::max(0, g.map_h - 8));
+    keep_hero_inside(g, ring_walled);
+    trace_beams(g);
+    drop_edit_if_unchanged(f);
 }
 
 void editor_click(Form1& f, int control) {
     switch (control) {
         case C_MAP_NEW: ask_to_save(f, ACT_NEW); break;
         case C_MAP_OPEN: ask_to_save(f, ACT_OPEN); break;
-        case C_MAP_SAVE: show_screen(f, SCREEN_EDITOR_SAVE); break;
+        case C_MAP_SAVE: show_save_dialog(f); break;
         case C_MAP_RUN: test_run(f); break;
         case C_EDITOR_QUIT: ask_to_save(f, ACT_LEAVE); break;
+        case C_MAP_UNDO: editor_undo(f); break;
+        case C_MAP_REDO: editor_redo(f); break;
         case C_SAVE_OK: save_command(f); break;
         case C_SAVE_CANCEL:
             show_screen(f, SCREEN_EDITOR_SAVE_CLOSED);

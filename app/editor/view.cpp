@@ -1,6 +1,8 @@
 // The editor view: keys move the view or the start camera, the map is drawn
 // in 40 px cells with live beams, and a mouse press places the chosen tool.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,12 @@ void editor_keys(Form1& f) {
     const bool right = counts(poll_key(f.keys, VK_RIGHT));
     const bool up = counts(poll_key(f.keys, VK_UP));
     const bool down = counts(poll_key(f.keys, VK_DOWN));
+    // Moving the start camera, one hold of Shift and an arrow, is one step in the history.
+    EditorState& e = f.editor;
+    const bool camera = shift && (left || right || up || down);
+    if (camera && !e.camera_held) record_edit(f);
+    if (!camera && e.camera_held) drop_edit_if_unchanged(f);
+    e.camera_held = camera;
     if (shift) {
         if (left && g.start_cam_x > 0) g.start_cam_x -= 1;
         if (right && g.start_cam_x + 10 < g.map_w) g.start_cam_x += 1;
@@ -125,23 +133,88 @@ void editor_frame(Form1& f) {
     view.valid = true;
 }
 
-void editor_mouse_down(Form1& f) {
+namespace {
+
+constexpr int STROKE_PLACE = 1, STROKE_ERASE = 2;  // the mouse buttons that make them
+
+int32_t pointer_column(const Form1& f) { return cell_of(f.editor.mouse_x) - f.editor.view_x / CELL; }
+int32_t pointer_row(const Form1& f) { return cell_of(f.editor.mouse_y) - f.editor.view_y / CELL; }
+
+// One cell of a stroke: the tool placed (the hero's start moves there), or
+// plain floor. The hero starts on the map or nowhere; no cell is placed
+// outside the grid.
+void stroke_cell(Form1& f, int32_t column, int32_t row) {
     GameState& g = f.g;
-    const int32_t column = cell_of(f.editor.mouse_x) - f.editor.view_x / CELL;
-    const int32_t row = cell_of(f.editor.mouse_y) - f.editor.view_y / CELL;
-    if (f.editor.tool == 20) {
-        // The hero starts on the map or nowhere.
+    const int32_t tool = f.editor.stroke == STROKE_ERASE ? KIND_FLOOR : f.editor.tool;
+    if (tool == 20) {
         if (column < 1 || column > g.map_w || row < 1 || row > g.map_h) return;
+        if (g.player_x == column && g.player_y == row) return;
         g.player_x = column;
         g.player_y = row;
         queue_sound(f, SND_PLACE);
         return;
     }
+    if (column < 0 || column >= GRID_SIZE || row < 0 || row >= GRID_SIZE) return;
     Cell& cell = g.map.at(row, column);
-    const bool directed = f.editor.tool == KIND_FLOOR || f.editor.tool == KIND_STONE || f.editor.tool == KIND_LASER || f.editor.tool == KIND_MIRROR;
-    cell.kind = static_cast<int16_t>(f.editor.tool);
-    cell.dir = static_cast<int16_t>(directed ? f.ctl[C_DIR_BAR].value : 1);
+    const bool directed = tool == KIND_FLOOR || tool == KIND_STONE || tool == KIND_LASER || tool == KIND_MIRROR;
+    const int16_t dir = static_cast<int16_t>(f.editor.stroke == STROKE_ERASE ? 1 : directed ? f.ctl[C_DIR_BAR].value : 1);
+    // A press places even where the cell already holds it (the sound says it was
+    // taken); a drag over a cell that holds it already passes over it.
+    cell.kind = static_cast<int16_t>(tool);
+    cell.dir = dir;
     queue_sound(f, SND_PLACE);
+}
+
+}  // namespace
+
+void editor_mouse_down(Form1& f, int button) {
+    EditorState& e = f.editor;
+    if (button != STROKE_PLACE && button != STROKE_ERASE) return;
+    if (e.stroke != 0) editor_mouse_up(f, e.stroke);  // a stroke whose end the window missed
+    record_edit(f);
+    e.stroke = button;
+    e.stroke_c = pointer_column(f);
+    e.stroke_r = pointer_row(f);
+    stroke_cell(f, e.stroke_c, e.stroke_r);
+}
+
+void editor_mouse_drag(Form1& f, int buttons) {
+    EditorState& e = f.editor;
+    if (e.stroke == 0) return;
+    if ((buttons & e.stroke) == 0) {
+        editor_mouse_up(f, e.stroke);  // let go outside the view
+        return;
+    }
+    const int32_t c1 = pointer_column(f), r1 = pointer_row(f);
+    // Every cell on the way from the last one, so a quick drag leaves no gaps.
+    int32_t c = e.stroke_c, r = e.stroke_r;
+    const int32_t dc = std::abs(c1 - c), dr = -std::abs(r1 - r), sc = c < c1 ? 1 : -1, sr = r < r1 ? 1 : -1;
+    int32_t err = dc + dr;
+    while (c != c1 || r != r1) {
+        const int32_t e2 = 2 * err;
+        if (e2 >= dr) {
+            err += dr;
+            c += sc;
+        }
+        if (e2 <= dc) {
+            err += dc;
+            r += sr;
+        }
+        const Cell& cell = f.g.map.at(std::clamp(r, 0, GRID_SIZE - 1), std::clamp(c, 0, GRID_SIZE - 1));
+        const int32_t tool = e.stroke == STROKE_ERASE ? KIND_FLOOR : e.tool;
+        const int16_t dir = static_cast<int16_t>(e.stroke == STROKE_ERASE ? 1 : f.ctl[C_DIR_BAR].value);
+        const bool holds = tool != 20 && cell.kind == tool && (tool == KIND_WALL || tool == KIND_BOMB || tool == KIND_FLAG || cell.dir == dir);
+        if (!holds) stroke_cell(f, c, r);
+    }
+    e.stroke_c = c1;
+    e.stroke_r = r1;
+}
+
+void editor_mouse_up(Form1& f, int button) {
+    EditorState& e = f.editor;
+    if (e.stroke == 0 || button != e.stroke) return;
+    e.stroke = 0;
+    drop_edit_if_unchanged(f);
 }
 
 void edit_tool_click(Form1& f) { editor_frame(f); }

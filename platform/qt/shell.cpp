@@ -52,6 +52,7 @@ int virtual_key(int key) {
     switch (key) {
         case Qt::Key_Escape: return VK_ESCAPE;
         case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
         case Qt::Key_Left: return VK_LEFT;
         case Qt::Key_Up: return VK_UP;
         case Qt::Key_Right: return VK_RIGHT;
@@ -158,19 +159,29 @@ SurfaceWidget::SurfaceWidget(Shell* shell, int id_, QWidget* parent) : QWidget(p
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) { shell_->paint_surface(this, id, e->rect()); }
 
+// Qt's mouse buttons as the game names them; 0 for the others.
+int game_buttons(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? MOUSE_LEFT : 0) | (b & Qt::RightButton ? MOUSE_RIGHT : 0);
+}
+
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
     QPoint p = game_point(e);
-    shell_->deliver([&] { on_mouse_move(shell_->form, id, p.x(), p.y()); });
+    const int held = game_buttons(e->buttons());
+    shell_->deliver([&] { on_mouse_move(shell_->form, id, p.x(), p.y(), held); });
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* e) {
     QPoint p = game_point(e);
-    shell_->deliver([&] { on_mouse_down(shell_->form, id, p.x(), p.y()); });
+    const int button = game_buttons(e->button());
+    if (button) shell_->deliver([&] { on_mouse_down(shell_->form, id, p.x(), p.y(), button); });
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) {
     QPoint p = game_point(e);
-    if (rect().contains(p)) shell_->deliver([&] { on_surface_click(shell_->form, id, p.x(), p.y()); });
+    const int button = game_buttons(e->button());
+    if (button) shell_->deliver([&] { on_mouse_up(shell_->form, id, p.x(), p.y(), button); });
+    if (button == MOUSE_LEFT && rect().contains(p))
+        shell_->deliver([&] { on_surface_click(shell_->form, id, p.x(), p.y()); });
 }
 
 HostView::HostView(Shell* shell) : shell_(shell) {

@@ -314,11 +314,13 @@ EMSCRIPTEN_KEEPALIVE void zorkin_list_pick(int id, int row, int open) {
 }
 EMSCRIPTEN_KEEPALIVE void zorkin_text(int id, const char* text) { deliver([&] { on_text_edited(form, id, text); }); }
 
-// what: 0 the mouse moved, 1 a button went down, 2 a click (released over the surface).
-EMSCRIPTEN_KEEPALIVE void zorkin_mouse(int what, int id, int x, int y) {
+// what: 0 the mouse moved (`buttons` held), 1 a button went down, 2 a click
+// (the left button released over the surface), 3 a button released.
+EMSCRIPTEN_KEEPALIVE void zorkin_mouse(int what, int id, int x, int y, int buttons) {
     deliver([&] {
-        if (what == 0) on_mouse_move(form, id, x, y);
-        else if (what == 1) on_mouse_down(form, id, x, y);
+        if (what == 0) on_mouse_move(form, id, x, y, buttons);
+        else if (what == 1) on_mouse_down(form, id, x, y, buttons);
+        else if (what == 3) on_mouse_up(form, id, x, y, buttons);
         else on_surface_click(form, id, x, y);
     });
 }
@@ -346,8 +348,14 @@ EMSCRIPTEN_KEEPALIVE void zorkin_hold(int on) {
     web.held = on != 0;
 }
 
-// The page's uploads keep to the editor's rule for level names.
-EMSCRIPTEN_KEEPALIVE int zorkin_level_name_ok(const char* stem) { return check_level_name(stem) == LEVEL_OK ? 1 : 0; }
+// The page's uploads keep to the editor's rules for level names: the file's
+// name made plain (trimmed, its ".txt" taken off), "" when a designer may not
+// use it (blank, tmp_map, a name reaching outside the folder).
+EMSCRIPTEN_KEEPALIVE const char* zorkin_design_name(const char* typed) {
+    const std::string name = plain_level_name(typed);
+    web.answer = check_design_name(name) == LEVEL_OK ? name : std::string();
+    return web.answer.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE int zorkin_frames() { return static_cast<int>(form.frame_count); }
 

@@ -61,8 +61,18 @@ const ZorkinUI = {
       if (!p) return;
       p.box.appendChild(box);
     }
-    canvas.addEventListener('mousemove', e => { const [x, y] = this.point(canvas, e); this.game('zorkin_mouse', 0, id, x, y); });
+    // The game's buttons: 1 the left, 2 the right (the bits of e.buttons alike).
+    const button = e => e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
+    canvas.addEventListener('mousemove', e => { const [x, y] = this.point(canvas, e); this.game('zorkin_mouse', 0, id, x, y, e.buttons & 3); });
+    // The right button erases in the editor: no menu of the browser's over it.
+    canvas.addEventListener('contextmenu', e => e.preventDefault());
     canvas.addEventListener('mousedown', e => {
+      if (e.button === 2) {
+        e.preventDefault();
+        const [x, y] = this.point(canvas, e);
+        this.game('zorkin_mouse', 1, id, x, y, 2);
+        return;
+      }
       if (e.button !== 0) return;
       // A click on a picture takes the keyboard from a text box (the editor applies a size then).
       const a = document.activeElement;
@@ -70,13 +80,16 @@ const ZorkinUI = {
       e.preventDefault();
       this.pressed = canvas;
       const [x, y] = this.point(canvas, e);
-      this.game('zorkin_mouse', 1, id, x, y);
+      this.game('zorkin_mouse', 1, id, x, y, 1);
     });
     canvas.addEventListener('mouseup', e => {
-      if (e.button !== 0 || this.pressed !== canvas) return;
-      this.pressed = null;
+      const b = button(e);
+      if (!b) return;
       const [x, y] = this.point(canvas, e);
-      if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) this.game('zorkin_mouse', 2, id, x, y);
+      this.game('zorkin_mouse', 3, id, x, y, b);
+      if (b !== 1 || this.pressed !== canvas) return;
+      this.pressed = null;
+      if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) this.game('zorkin_mouse', 2, id, x, y, 1);
     });
   },
 
@@ -495,15 +508,11 @@ const ZorkinUI = {
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   },
 
-  // The game's own rule for a level's name (the part before .txt): a name
-  // reaches only a file directly inside the data folder.
-  nameAllowed(stem) {
-    const n = lengthBytesUTF8(stem) + 1;
-    const p = Module._malloc(n);
-    stringToUTF8(stem, p, n);
-    const ok = Module._zorkin_level_name_ok(p);
-    Module._free(p);
-    return ok === 1;
+  // The game's own rules for a level's name: the file's name trimmed, its
+  // .txt taken off; '' when the editor would refuse it (blank, tmp_map, a
+  // name reaching outside the data folder).
+  designName(fileName) {
+    return Module.ccall('zorkin_design_name', 'string', ['string'], [fileName]);
   },
 
   // A level file from the player's disk into the data folder, byte for byte;
@@ -512,9 +521,9 @@ const ZorkinUI = {
     const note = document.getElementById('files-note');
     const said = [];
     for (const file of files) {
-      const stem = file.name.endsWith('.txt') ? file.name.slice(0, -4) : file.name;
+      const stem = this.designName(file.name);
       const name = stem + '.txt';
-      if (!this.nameAllowed(stem)) {
+      if (!stem) {
         said.push(`Soubor „${file.name}“ má nepovolené jméno.`);
         continue;
       }
