@@ -84,6 +84,40 @@ asked=$(compare -metric AE -extract 227x73+206+204 "$out/laser.png" "$out/ask.pn
 gone=$(compare -metric AE -extract 227x73+206+204 "$out/ask.png" "$out/stayed.png" null: 2>&1 | cut -d' ' -f1 || true)
 check "Konec shows the question ($asked px changed where it stands)" '[ "${asked%.*}" -gt 2000 ]'
 check "Zrušit takes it away and keeps the editor ($gone px)" '[ "${gone%.*}" -gt 2000 ]'
+
+# A wall line dragged with the left button, undone with Ctrl+Z, redone with Ctrl+Y.
+click 84 48                            # the wall tool
+focus
+xdotool mousemove --window "$wid" 100 184; sleep 0.2
+xdotool mousedown 1; sleep 0.1
+for x in 140 180 220 260 300 340; do xdotool mousemove --window "$wid" $x 184; sleep 0.05; done
+xdotool mouseup 1; sleep 0.4
+shot dragged
+focus; xdotool key ctrl+z; sleep 0.4
+shot undone
+xdotool key ctrl+y; sleep 0.4
+shot redone
+line=$(compare -metric AE -extract 320x40+80+164 "$out/stayed.png" "$out/dragged.png" null: 2>&1 | cut -d' ' -f1 || true)
+undone=$(compare -metric AE -extract 640x416+0+64 "$out/stayed.png" "$out/undone.png" null: 2>&1 | cut -d' ' -f1 || true)
+redone=$(compare -metric AE -extract 640x416+0+64 "$out/dragged.png" "$out/redone.png" null: 2>&1 | cut -d' ' -f1 || true)
+check "the drag painted a line of walls ($line px changed along it)" '[ "${line%.*}" -gt 3000 ]'
+check "Ctrl+Z took the whole line back ($undone px differ from before it)" '[ "${undone%.*}" -lt 100 ]'
+check "Ctrl+Y brought it again ($redone px differ from the dragged line)" '[ "${redone%.*}" -lt 100 ]'
+
+# "Nový", then the new map saved under the level saved above: "Přepsat?"
+# first, and the file stays as it was until the answer.
+click 36 20                            # "Nový"
+[ -n "$(xdotool search --onlyvisible --name '^Zorkin$' 2>/dev/null)" ] || true
+sleep 0.3
+shot new_asks
+click 268 256                          # "Neukládat" if "Uložit změny?" asked
+before=$(md5sum <"$file")
+save
+shot overwrite_asked
+check "saving over another level asks first, the file untouched" '[ "$(md5sum <"$file")" = "$before" ]'
+click 246 256                          # "Přepsat"
+sleep 0.3
+check "after Přepsat the file is the new map" '[ "$(md5sum <"$file")" != "$before" ]'
 check "the game still runs" 'kill -0 "$game_pid"'
 checks_done
 exit $fail

@@ -163,6 +163,7 @@ void ask_to_save(Form1& f, int action) {
 
 void ask_to_overwrite(Form1& f, const std::string& name) {
     f.editor.overwrite_name = name;
+    show_screen(f, SCREEN_EDITOR_SAVE_CLOSED);  // the question stands alone; "Zrušit" brings the dialog back
     ask(f, QUESTION_OVERWRITE, overwrite_question_text(name));
 }
 
@@ -170,8 +171,10 @@ void answer_question(Form1& f, int control) {
     EditorState& e = f.editor;
     show_screen(f, SCREEN_EDITOR_ASK_CLOSED);
     if (e.question == QUESTION_OVERWRITE) {
-        // "Zrušit" goes back to the save dialog, still open for another name.
+        // "Zrušit" goes back to the save dialog, for another name.
         e.question = QUESTION_SAVE_CHANGES;
+        // A save that fails keeps the dialog open too, with its message.
+        show_save_dialog(f);
         if (control == C_ASK_SAVE) save_under(f, e.overwrite_name);
         return;
     }
