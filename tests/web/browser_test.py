@@ -170,6 +170,19 @@ def check_files(browser, url, desktop, out, failures):
                      'the refused upload')
     if browser.js(f"return FS.analyzePath('/zorkin/data/{long_name}').exists"):
         failures.append('files: an upload under a name the editor refuses was written')
+    # The editor's rules for names, from the game's own code: tmp_map is the test
+    # run's, a name is trimmed and its .txt not doubled.
+    for upload, stored in (('tmp_map.txt', None), (' mezery .txt', 'mezery.txt'), ('dvakrat.txt.txt', 'dvakrat.txt')):
+        with open(os.path.join(out, upload), 'wb') as f:
+            f.write(b'\0')
+        browser.js("document.getElementById('files-note').textContent = ''")
+        browser.type("//input[@id='files-upload']", os.path.join(out, upload))
+        browser.wait_for("return document.getElementById('files-note').textContent !== ''", 10, f'the upload of {upload}')
+        written = browser.js("return FS.readdir('/zorkin/data')")
+        if stored is None and any(n.startswith('tmp_map') for n in written):
+            failures.append(f'files: {upload!r} was written')
+        if stored is not None and stored not in written:
+            failures.append(f'files: {upload!r} is not kept as {stored} ({written})')
     browser.open(url + 'index.html')  # a second visit
     browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
     kept = browser.js("try { return btoa(String.fromCharCode(...FS.readFile('/zorkin/data/moje.txt'))); }"
@@ -196,9 +209,9 @@ def check_files(browser, url, desktop, out, failures):
                      "b.offsetParent !== null)", 20, 'the editor')
     browser.click("(//button[text()='Otevřít'])[1]")
     time.sleep(0.3)
-    # The open dialog's name box holds the name of the test run's map.
+    # The open dialog's name box starts empty (the test run's tmp_map is no name to offer).
     browser.wait_for("const e = [...document.querySelectorAll('input.textbox')].find(e => e.offsetParent !== null "
-                     "&& e.value === 'tmp_map'); if (e) e.id = 'open-name'; return !!e", 10, 'the open dialog')
+                     "&& e.value === ''); if (e) e.id = 'open-name'; return !!e", 10, 'the open dialog')
     browser.type("//input[@id='open-name']", 'moje\ue007', clear=True)
     time.sleep(0.5)
     boxes = browser.js("return [...document.querySelectorAll('input.textbox')].filter(e => e.offsetParent !== null)"
