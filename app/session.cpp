@@ -81,6 +81,7 @@ void session_start(PlaySession& s, LevelRef level, const Keyboard& k) {
 }
 
 KeyEdge session_frame_begin(PlaySession& s, GameState& g, Keyboard& k, FrameInput in, RuleEvents& ev) {
+    if (!s.keeps_history) return play_tick_begin(g, k, in, ev);
     if (!s.started) {
         s.started = s.open = true;
         s.checkpoints.push_back(snapshot(g, k, 0));
@@ -100,7 +101,7 @@ KeyEdge session_frame_begin(PlaySession& s, GameState& g, Keyboard& k, FrameInpu
 
 void session_frame_end(PlaySession& s, GameState& g, Keyboard& k, RuleEvents& ev) {
     play_tick_end(g, ev);
-    if (!s.counting) return;
+    if (!s.keeps_history || !s.counting) return;
     s.counting = false;
     const uint32_t at = static_cast<uint32_t>(s.frames.size() - 1);
     if (s.was_still && g.move_dir != DIR_NONE) {

@@ -37,6 +37,9 @@ struct LevelRef {
 };
 
 struct PlaySession {
+    // Off for a search trying moves from states of its own: the frames run,
+    // nothing is kept for undo or a recording.
+    bool keeps_history = true;
     LevelRef level;
     uint8_t start_keys[POLLED_KEY_COUNT] = {};  // the keys' edge states as play began
     bool started = false;   // the level's first frame has run and its start is checkpoint 0

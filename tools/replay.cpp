@@ -1,8 +1,6 @@
 #include "tools/replay.h"
 
 #include <climits>
-#include <deque>
-#include <unordered_map>
 
 #include "app/events.h"
 #include "app/form.h"
@@ -289,79 +287,6 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error,
 
 // ---- the solver ---------------------------------------------------------------------
 
-namespace {
-
-// What decides the future of a level between two moves: the hero's square and
-// every object of the level area with its fuse or flame. Flags wave for show only.
-std::string state_key(const Form1& f) {
-    const GameState& g = f.g;
-    std::string k;
-    k.reserve(static_cast<size_t>(g.map_w * g.map_h) + 16);
-    k += static_cast<char>(g.player_x);
-    k += static_cast<char>(g.player_y);
-    for (int r = 1; r <= g.map_h; ++r) {
-        for (int c = 1; c <= g.map_w; ++c) {
-            const Cell& s = g.map.at(r, c);
-            k += static_cast<char>(s.kind * 16 + (s.dir & 15));
-            if (s.lit == -1) {
-                k += '\x7f';
-                k += static_cast<char>(s.frame * 4 + s.ticks);
-            }
-        }
-    }
-    return k;
-}
-
-// The state of a key: the level's fresh play state with the key's hero and
-// objects put in.
-void restore(Form1& f, const GameState& fresh, const std::string& k) {
-    GameState& g = f.g;
-    g = fresh;
-    size_t i = 0;
-    g.player_x = static_cast<unsigned char>(k[i++]);
-    g.player_y = static_cast<unsigned char>(k[i++]);
-    for (int r = 1; r <= g.map_h; ++r) {
-        for (int c = 1; c <= g.map_w; ++c) {
-            Cell& s = g.map.at(r, c);
-            const int v = static_cast<unsigned char>(k[i++]);
-            s.kind = static_cast<int16_t>(v / 16);
-            s.dir = static_cast<int16_t>(v % 16);
-            s.lit = 0;
-            s.frame = 0;
-            s.ticks = 0;
-            if (i < k.size() && k[i] == '\x7f') {
-                const int t = static_cast<unsigned char>(k[i + 1]);
-                s.lit = -1;
-                s.frame = static_cast<int16_t>(t / 4);
-                s.ticks = static_cast<int16_t>(t % 4);
-                i += 2;
-            }
-        }
-    }
-    g.player_px = 64 * g.player_x;
-    g.player_py = 52 * g.player_y;
-    f.keys = Keyboard{};
-    for (bool& d : f.io.key_down) d = false;
-    f.latch = KeyLatch{};
-    session_start(f.session, LevelRef{}, f.keys);  // each state is a play of its own
-    trace_beams(g);
-}
-
-bool burning(const Form1& f) {
-    const GameState& g = f.g;
-    for (int r = 1; r <= g.map_h; ++r)
-        for (int c = 1; c <= g.map_w; ++c)
-            if (g.map.at(r, c).lit == -1) return true;
-    return false;
-}
-
-struct Node {
-    std::string parent;
-    Move move;
-};
-
-}  // namespace
-
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
                  int wait_frames, SolveResult& out, std::string& error, int margin) {
     Play p;
@@ -370,50 +295,19 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
         error = "the level is damaged: " + p.form->io.boxes.back().text;
         return false;
     }
-    p.logic_only = true;
-    Form1& f = *p.form;
-    const GameState fresh = f.g;
-    out = SolveResult{};
-    std::unordered_map<std::string, Node> seen;
-    std::deque<std::pair<std::string, int>> queue;
-    const std::string start = state_key(f);
-    seen.emplace(start, Node{"", {}});
-    queue.emplace_back(start, 0);
-    const Move options[] = {{'L', 0}, {'R', 0}, {'U', 0}, {'D', 0}, {'w', wait_frames}};
-    while (!queue.empty()) {
-        auto [key, depth] = queue.front();
-        queue.pop_front();
-        if (depth >= max_steps) continue;
-        for (const Move& m : options) {
-            restore(f, fresh, key);
-            if (m.key == 'w' && (wait_frames <= 0 || !burning(f))) continue;
-            play_move(p, m);
-            if (margin > 0) play_move(p, {'w', margin});
-            const Outcome o = play_outcome(p);
-            if (o == OUTCOME_LOST) continue;
-            std::string next = o == OUTCOME_WON ? std::string() : state_key(f);
-            if (o != OUTCOME_WON && seen.count(next)) continue;
-            if (o == OUTCOME_WON) {
-                std::vector<Move> line{m};
-                for (std::string at = key; at != start;) {
-                    const Node& n = seen.at(at);
-                    line.push_back(n.move);
-                    at = n.parent;
-                }
-                out.moves.assign(line.rbegin(), line.rend());
-                out.found = true;
-                out.states = static_cast<long>(seen.size());
-                return true;
-            }
-            seen.emplace(next, Node{key, m});
-            queue.emplace_back(std::move(next), depth + 1);
-            if (static_cast<long>(seen.size()) >= max_states) {
-                out.states = static_cast<long>(seen.size());
-                return true;
-            }
-        }
+    Search s;
+    SolveLimits limits;
+    limits.max_steps = max_steps;
+    limits.max_states = max_states;
+    limits.wait_frames = wait_frames;
+    limits.margin = margin;
+    search_start(s, p.form->g, limits);
+    while (search_run(s, 1000)) {
     }
-    out.states = static_cast<long>(seen.size());
-    out.exhausted = true;
+    out = SolveResult{};
+    out.found = s.state == SOLVE_FOUND;
+    out.moves = s.line;
+    out.states = search_states(s);
+    out.exhausted = s.state == SOLVE_EXHAUSTED;
     return true;
 }

@@ -10,12 +10,7 @@ struct Form1;
 struct Picture;
 struct Recording;
 
-// One move of a solution: an arrow ('L', 'R', 'U', 'D') held for one step, or
-// 'w' with `frames` idle frames.
-struct Move {
-    char key = 'w';
-    int frames = 0;
-};
+#include "app/solver.h"  // Move
 
 // "L R U D w24 ...": letters may run together ("LLUR"); spaces, line breaks
 // and ';' comments to the end of a line are ignored.
