@@ -1,15 +1,10 @@
 #include "app/progress.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/form.h"
 #include "app/levels.h"
@@ -58,21 +53,47 @@ void merge_line(const std::string& line, Progress& p) {
     }
 }
 
+// Writes that another game's came between are done again, this many times at most.
+constexpr int WRITE_TRIES = 8;
+
+std::vector<uint8_t> bytes_of(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// Everything of `mine` is in `file`: as high a level reached, as few steps and as short a time.
+bool holds(const Progress& file, const Progress& mine) {
+    if (file.reached < mine.reached) return false;
+    for (int n = 0; n < LEVEL_COUNT; ++n) {
+        const LevelBest& m = mine.best[n];
+        const LevelBest& b = file.best[n];
+        if (m.steps != 0 && (b.steps == 0 || b.steps > m.steps || b.secs > m.secs)) return false;
+    }
+    return true;
+}
+
+// Reads what another game may have written meanwhile, merges it in and
+// writes the whole. When another game's write comes between the read and
+// ours, ours is not made: the file is read and merged again. Afterwards the
+// file must hold all of ours.
+bool save_progress(Progress& p) {
+    const std::string path = progress_path(p);
+    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
+        const FileStamp seen = file_stamp(path);
+        merge_progress_text(read_progress_file(path), p);
+        const WriteResult w = write_file_if_unchanged(p.config_folder, "progress.txt", bytes_of(progress_text(p)), seen);
+        if (w == WRITE_FAILED) return false;
+        if (w == WRITE_CHANGED) continue;
+        Progress back;
+        merge_progress_text(read_progress_file(path), back);
+        if (holds(back, p)) return true;
+    }
+    return false;
+}
+
 // A save that failed is told once a run; the progress stays in memory and the
 // next save tries again.
 void saved(Form1& f, bool ok, const std::string& path) {
     if (ok || f.progress.told_failure) return;
     f.progress.told_failure = true;
     show_error(f, progress_save_error_text(path), TITLE_ERROR, false);
-}
-
-// What another game may have written meanwhile is kept too.
-void save_progress(Form1& f) {
-    Progress& p = f.progress;
-    merge_progress_text(read_progress_file(progress_path(p)), p);
-    const std::string text = progress_text(p);
-    saved(f, write_file_atomically(p.config_folder, "progress.txt", std::vector<uint8_t>(text.begin(), text.end())),
-          progress_path(p));
 }
 
 // The built-in level in play when it counts as progress: not a designer's test run.
@@ -99,25 +120,10 @@ std::string progress_text(const Progress& p) {
 }
 
 std::string read_progress_file(const std::string& path) {
-    // Non-blocking, so that a FIFO in its place is not waited on; not through
-    // a symlink, so that nothing outside the folder is ever read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st {};
     std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.resize(PROGRESS_MAX_BYTES + 1);
-        size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n > 0) got += static_cast<size_t>(n);
-            else if (n == 0 || errno != EINTR) break;
-        }
-        text.resize(got);
-        // A file cut off here could end in half a number: its last line goes.
-        if (got > PROGRESS_MAX_BYTES) text.resize(text.rfind('\n', PROGRESS_MAX_BYTES) + 1);
-    }
-    ::close(fd);
+    read_own_file(path, PROGRESS_MAX_BYTES, text);
+    // A file cut off here could end in half a number: its last line goes.
+    if (text.size() > PROGRESS_MAX_BYTES) text.resize(text.rfind('\n', PROGRESS_MAX_BYTES) + 1);
     return text;
 }
 
@@ -146,7 +152,7 @@ void note_level_started(Form1& f) {
     const int n = level_in_play(f);
     if (n < 0 || n <= f.progress.reached) return;
     f.progress.reached = n;
-    save_progress(f);
+    saved(f, save_progress(f.progress), progress_path(f.progress));
 }
 
 void note_level_won(Form1& f) {
@@ -156,17 +162,15 @@ void note_level_won(Form1& f) {
     const int32_t before = p.best[n].steps;
     merge_best(p.best[n], std::clamp<int32_t>(f.g.steps, 1, MAX_STEPS), std::clamp<int32_t>(f.g.play_secs, 0, MAX_SECS));
     p.reached = std::max(p.reached, std::min(n + 1, LAST_LEVEL));
-    save_progress(f);
+    saved(f, save_progress(p), progress_path(p));
     const Recorder& rec = f.recorder;
     if (!rec.have_last || rec.last.outcome != "won" || rec.last.builtin != n) return;
     const fs::path path = best_recording_path(p, n);
     std::error_code ec;
     const bool missing = fs::symlink_status(path, ec).type() == fs::file_type::not_found;
     if (before != 0 && rec.last.steps >= before && !missing) return;
-    const std::string text = recording_text(rec.last);
     saved(f,
-          write_file_atomically(path.parent_path().string(), path.filename().string(),
-                                std::vector<uint8_t>(text.begin(), text.end())),
+          write_file_atomically(path.parent_path().string(), path.filename().string(), bytes_of(recording_text(rec.last))),
           path.string());
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/form.h"
+#include "level/level_files.h"
 
 namespace fs = std::filesystem;
 
@@ -161,29 +161,22 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
 
 namespace {
 
-// A new file in the folder, never one already there; written whole under a
-// temporary name first, so a half-written recording never shows.
+// A new file in the folder, never one already there (nor one another game
+// writes meanwhile); written whole under a temporary name first, so a
+// half-written recording never shows.
 void write_recording(Recorder& rec, const Recording& r) {
     if (rec.folder.empty()) return;
     std::error_code ec;
-    fs::create_directories(rec.folder, ec);
     const std::string level = r.builtin >= 0 ? "level" + std::to_string(r.builtin) : "map";
+    const std::string text = recording_text(r);
     for (int n = rec.written + 1; n < rec.written + 100000; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "%s-%03d.rec", level.c_str(), n);
-        const fs::path path = fs::path(rec.folder) / name;
-        if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) continue;
-        const fs::path temp = fs::path(rec.folder) / (std::string(".") + name + ".tmp");
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << recording_text(r);
-        out.close();
-        if (out) fs::rename(temp, path, ec);
-        if (!out || ec) {
-            fs::remove(temp, ec);
-            rec.error = "cannot write a recording into " + rec.folder;
-            return;
-        }
-        rec.written = n;
+        if (fs::symlink_status(fs::path(rec.folder) / name, ec).type() != fs::file_type::not_found) continue;
+        const WriteResult w = write_new_file(rec.folder, name, std::vector<uint8_t>(text.begin(), text.end()));
+        if (w == WRITE_CHANGED) continue;
+        if (w == WRITE_FAILED) rec.error = "cannot write a recording into " + rec.folder;
+        else rec.written = n;
         return;
     }
 }

@@ -4,10 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "assets/resources.h"
+#include "level/level_files.h"
 #include "level/level_format.h"
 #include "app/levels.h"
 #include "tests/sim.h"
@@ -409,10 +414,21 @@ TEST_F(LevelIo, FailedSaveShowsAnErrorAndKeepsTheOldFile) {
         void (*prepare)(const fs::path& data);
         void (*undo)(const fs::path& data);
     };
+    // A file size limit stops even root's writes: the disk "fills" after 100 bytes.
+    static rlimit old_limit{};
     const Case cases[] = {
-        {"a folder where the temporary file goes",
-         [](const fs::path& d) { fs::create_directories(d / "keep.txt.tmp" / "inner"); },
-         [](const fs::path& d) { fs::remove_all(d / "keep.txt.tmp"); }},
+        {"the disk takes no more bytes",
+         [](const fs::path&) {
+             signal(SIGXFSZ, SIG_IGN);
+             getrlimit(RLIMIT_FSIZE, &old_limit);
+             rlimit small = old_limit;
+             small.rlim_cur = 100;
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [](const fs::path&) {
+             setrlimit(RLIMIT_FSIZE, &old_limit);
+             signal(SIGXFSZ, SIG_DFL);
+         }},
         {"a file where the data folder goes",
          [](const fs::path& d) {
              fs::rename(d, d.parent_path() / "moved");
@@ -425,12 +441,13 @@ TEST_F(LevelIo, FailedSaveShowsAnErrorAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         c.prepare(data);
-        EXPECT_FALSE(save_level(f, "keep")) << c.why;
+        const bool saved = save_level(f, "keep");
+        c.undo(data);
+        EXPECT_FALSE(saved) << c.why;
         expect_one_box(
             "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal beze "
             "změny.",
             c.why);
-        c.undo(data);
         EXPECT_EQ(read_file(data / "keep.txt"), old) << c.why;
         EXPECT_EQ(listing(data), (std::vector<std::string>{"keep.txt"})) << c.why;
     }
@@ -438,8 +455,67 @@ TEST_F(LevelIo, FailedSaveShowsAnErrorAndKeepsTheOldFile) {
     fs::create_directories(data / "dir.txt" / "inner");
     EXPECT_FALSE(save_level(f, "dir"));
     EXPECT_EQ(f.io.boxes.size(), 1u);
-    EXPECT_FALSE(fs::exists(data / "dir.txt.tmp"));
-    EXPECT_TRUE(fs::is_directory(data / "dir.txt" / "inner"));
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"dir.txt", "dir.txt/inner", "keep.txt"}));
+    // A folder at an older version's temporary name stops no save, and stays.
+    f.io.boxes.clear();
+    fs::create_directories(data / "keep.txt.tmp" / "inner");
+    EXPECT_TRUE(save_level(f, "keep"));
+    EXPECT_TRUE(f.io.boxes.empty());
+    EXPECT_TRUE(fs::is_directory(data / "keep.txt.tmp" / "inner"));
+}
+
+// Two writes at once, the second one forced in between the first one's
+// temporary file and its rename: each has a temporary file of its own, so
+// both saves of one level succeed (the last rename's level stays); a write
+// that may not replace what came meanwhile leaves it whole.
+TEST_F(LevelIo, WritesAtOnceNeverShareATemporaryFile) {
+    struct Between {
+        std::function<void()> other;
+        static void pause(void* self) {
+            auto* b = static_cast<Between*>(self);
+            if (!b->other) return;
+            const std::function<void()> run = std::move(b->other);
+            b->other = nullptr;
+            run();
+        }
+    };
+    const std::vector<uint8_t> theirs = {7, 7, 7}, ours = {1, 2, 3, 4};
+    const struct {
+        const char* name;
+        std::function<WriteResult()> write;  // ours, with theirs forced in
+        WriteResult result;
+        std::vector<uint8_t> stays;
+    } cases[] = {
+        {"a save over theirs", [&] { return write_file_atomically(data.string(), "x.txt", ours) ? WRITE_DONE : WRITE_FAILED; },
+         WRITE_DONE, ours},
+        {"a write only over what it read", [&] { return write_file_if_unchanged(data.string(), "x.txt", ours, file_stamp((data / "x.txt").string())); },
+         WRITE_CHANGED, theirs},
+        {"a write only as a new file", [&] { return write_new_file(data.string(), "x.txt", ours); }, WRITE_CHANGED, theirs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        Between between{[&] { ASSERT_TRUE(write_file_atomically(data.string(), "x.txt", theirs)); }};
+        set_write_pause_for_tests(&Between::pause, &between);
+        const WriteResult result = c.write();
+        set_write_pause_for_tests(nullptr, nullptr);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(read_file(data / "x.txt"), c.stays);
+        EXPECT_EQ(listing(data), (std::vector<std::string>{"x.txt"})) << "no temporary file is left";
+    }
+    // Two games saving the editor's map under one name: neither is told of a failure.
+    Sim other;
+    ASSERT_TRUE(load_level(other.f, "", 1));
+    other.f.io.program_folder = sim.folder.string();
+    Between between{[&] { EXPECT_TRUE(save_level(other.f, "both")); }};
+    set_write_pause_for_tests(&Between::pause, &between);
+    const bool saved = save_level(f, "both");
+    set_write_pause_for_tests(nullptr, nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(f.io.boxes.empty());
+    EXPECT_TRUE(other.f.io.boxes.empty());
+    EXPECT_EQ(read_file(data / "both.txt"), LEVEL0) << "the last rename's level stays";
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"both.txt", "x.txt"}));
 }
 
 TEST_F(LevelIo, SaveNeverWritesThroughALinkLeftAtTheTemporaryName) {

@@ -2,6 +2,7 @@
 // files, "Pokračovat" on the "Start hry" panel, and the best solution kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,7 @@ void to_start_panel(Sim& sim) {
 void win_with_solution(Play& p, int n, const std::string& config, const std::string& data) {
     std::string error;
     ASSERT_TRUE(start_play(p, nullptr, n, error, true)) << error;
+    p.form->io.boxes.clear();  // the editor's tiles are not where a replay runs
     keep_progress_in(*p.form, config, data);
     std::vector<Move> moves;
     ASSERT_TRUE(parse_moves(builtin_solution(n), moves, error)) << error;
@@ -71,15 +73,33 @@ void win_with_solution(Play& p, int n, const std::string& config, const std::str
     ASSERT_EQ(play_outcome(p), OUTCOME_WON);
 }
 
-// Level 0 won in the level's own frames, the quickest way: the hero's square
-// becomes a flag.
-void win_level_zero(Sim& sim) {
-    sim.g.lev_no = 0;
-    ASSERT_TRUE(load_level(sim.f, "", 0));
+// Level n won in the level's own frames, the quickest way: the hero's square
+// becomes a flag; the win counts `steps` steps.
+void start_level(Sim& sim, int n) {
+    sim.g.lev_no = static_cast<int16_t>(n);
+    ASSERT_TRUE(load_level(sim.f, "", static_cast<int16_t>(n)));
     set_game_mode(sim.f, MODE_PLAY);
+}
+
+void win_now(Sim& sim, int16_t steps) {
+    sim.g.steps = steps;
     sim.g.map.at(sim.g.player_y, sim.g.player_x) = Cell{KIND_FLAG, 1, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 5 && sim.g.level_over == 0; ++i) ASSERT_TRUE(sim.run_frames(1));
     ASSERT_EQ(sim.g.level_over, -1);
+}
+
+void win_level(Sim& sim, int n, int16_t steps = 0) {
+    start_level(sim, n);
+    win_now(sim, steps);
+}
+
+void win_level_zero(Sim& sim) { win_level(sim, 0); }
+
+// The steps of the best recording kept in `path`; -1 when it does not read.
+int best_steps_in(const fs::path& path) {
+    Recording r;
+    std::string error;
+    return parse_recording(read_text(path), r, error) ? r.steps : -1;
 }
 
 }  // namespace
@@ -332,5 +352,73 @@ TEST(Progress, BestSolutionKeptAndReplayable) {
         ASSERT_TRUE(replay_recording(rec, out, error)) << error;
         EXPECT_EQ(out.outcome, OUTCOME_WON);
         EXPECT_EQ(out.steps, steps);
+    }
+}
+
+namespace {
+
+// Runs another game's play once, from inside this game's next write (or the
+// write after `skip` more), between its temporary file and its rename.
+struct Interleave {
+    int skip = 0;
+    std::function<void()> other;
+    bool done = false;
+    static void pause(void* self) {
+        auto& i = *static_cast<Interleave*>(self);
+        if (i.done || i.skip-- > 0) return;
+        i.done = true;
+        i.other();
+    }
+    explicit Interleave(int skip_writes, std::function<void()> play) : skip(skip_writes), other(std::move(play)) {
+        set_write_pause_for_tests(&Interleave::pause, this);
+    }
+    ~Interleave() { set_write_pause_for_tests(nullptr, nullptr); }
+};
+
+}  // namespace
+
+// Two games at once, with the second one's win forced in between the first
+// one's reading and its rename: neither win is lost, neither game is told of
+// a failure, and a better best is never replaced by a worse one.
+TEST(Progress, TwoGamesWinningAtOnceLoseNothing) {
+    const struct {
+        const char* name;
+        int skip;  // A's writes let by before B plays: 0 its progress
+        int a_level, a_steps, b_level, b_steps;
+        int best_kept;  // the steps of level 0's best recording afterwards
+    } cases[] = {
+        {"B wins another level while A writes its progress", 0, 0, 7, 1, 4, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim a, b;
+        const std::string config = (a.folder / "config").string(), data = (a.folder / "share").string();
+        keep_progress_in(a.f, config, data);
+        keep_progress_in(b.f, config, data);
+        start_level(a, c.a_level);
+        {
+            const Interleave meanwhile(c.skip, [&] { win_level(b, c.b_level, int16_t(c.b_steps)); });
+            win_now(a, int16_t(c.a_steps));
+            ASSERT_TRUE(meanwhile.done);
+        }
+        EXPECT_TRUE(a.f.io.boxes.empty());
+        EXPECT_TRUE(b.f.io.boxes.empty());
+        Progress file;
+        merge_progress_text(read_text(progress_path(a.f.progress)), file);
+        const int best0 = c.b_level == 0 ? std::min(c.a_steps, c.b_steps) : c.a_steps;
+        EXPECT_EQ(file.best[0].steps, best0);
+        EXPECT_EQ(file.reached, std::max(c.a_level, c.b_level) + 1);
+        EXPECT_EQ(best_steps_in(best_recording_path(a.f.progress, 0)), c.best_kept);
+        if (c.b_level != 0) {
+            EXPECT_EQ(file.best[c.b_level].steps, c.b_steps);
+            EXPECT_EQ(best_steps_in(best_recording_path(a.f.progress, c.b_level)), c.b_steps);
+        }
+        std::vector<std::string> left;
+        for (const fs::path& dir : {fs::path(config), fs::path(data) / "best"})
+            for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> want = {"level0.rec", "progress.txt"};
+        if (c.b_level != 0) want.insert(want.begin() + 1, "level" + std::to_string(c.b_level) + ".rec");
+        EXPECT_EQ(left, want) << "no temporary file is left behind";
     }
 }
