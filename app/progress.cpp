@@ -53,6 +53,8 @@ void merge_line(const std::string& line, Progress& p) {
     }
 }
 
+// At most this much of a best recording is read: one we wrote is far smaller.
+constexpr size_t BEST_MAX_BYTES = 8u << 20;
 // Writes that another game's came between are done again, this many times at most.
 constexpr int WRITE_TRIES = 8;
 
@@ -88,12 +90,45 @@ bool save_progress(Progress& p) {
     return false;
 }
 
-// A save that failed is told once a run; the progress stays in memory and the
-// next save tries again.
-void saved(Form1& f, bool ok, const std::string& path) {
-    if (ok || f.progress.told_failure) return;
-    f.progress.told_failure = true;
-    show_error(f, progress_save_error_text(path), TITLE_ERROR, false);
+// The steps of the best recording kept for level n; 0 when there is none or
+// it does not read as a win of that level (damaged, cut short, another level's).
+int kept_best_steps(const std::string& path, int n) {
+    std::string text;
+    Recording kept;
+    std::string error;
+    if (!read_own_file(path, BEST_MAX_BYTES, text) || text.size() > BEST_MAX_BYTES ||
+        !parse_recording(text, kept, error) || kept.outcome != "won" || kept.builtin != n)
+        return 0;
+    return std::max(kept.steps, 1);
+}
+
+// Keeps `rec` as level n's best unless the recording kept there is a win in
+// as few steps. The recording itself is compared, not the progress: a best
+// whose write was cut off or that was damaged is replaced by the next win.
+bool save_best(const Progress& p, int n, const Recording& rec) {
+    const fs::path path = best_recording_path(p, n);
+    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
+        const FileStamp seen = file_stamp(path.string());
+        const int kept = kept_best_steps(path.string(), n);
+        if (kept > 0 && kept <= rec.steps) return true;
+        const WriteResult w = write_file_if_unchanged(path.parent_path().string(), path.filename().string(),
+                                                      bytes_of(recording_text(rec)), seen);
+        if (w != WRITE_CHANGED) return w == WRITE_DONE;
+    }
+    return false;
+}
+
+// A save that failed is told once a run for each file, and the box says what
+// was saved and what was not; the progress stays in memory and the next save
+// tries again.
+void tell(Form1& f, bool progress_saved, const std::string& best_path = std::string()) {
+    Progress& p = f.progress;
+    const bool progress_news = !progress_saved && !p.told_failure;
+    const bool best_news = !best_path.empty() && !p.told_best_failure;
+    if (!progress_news && !best_news) return;
+    p.told_failure = p.told_failure || !progress_saved;
+    p.told_best_failure = p.told_best_failure || !best_path.empty();
+    show_error(f, save_failure_text(progress_saved ? std::string() : progress_path(p), best_path), TITLE_ERROR, false);
 }
 
 // The built-in level in play when it counts as progress: not a designer's test run.
@@ -141,6 +176,9 @@ void keep_progress_in(Form1& f, const std::string& config_folder, const std::str
     p.config_folder = config_folder;
     p.data_folder = data_folder;
     merge_progress_text(read_progress_file(progress_path(p)), p);
+    // What a killed write left goes now, not only with the next write there.
+    sweep_stale_temp_files(config_folder);
+    sweep_stale_temp_files((fs::path(data_folder) / "best").string());
     if (!f.recorder.on) record_levels(f, "");
 }
 
@@ -152,26 +190,20 @@ void note_level_started(Form1& f) {
     const int n = level_in_play(f);
     if (n < 0 || n <= f.progress.reached) return;
     f.progress.reached = n;
-    saved(f, save_progress(f.progress), progress_path(f.progress));
+    tell(f, save_progress(f.progress));
 }
 
 void note_level_won(Form1& f) {
     const int n = level_in_play(f);
     if (n < 0) return;
     Progress& p = f.progress;
-    const int32_t before = p.best[n].steps;
     merge_best(p.best[n], std::clamp<int32_t>(f.g.steps, 1, MAX_STEPS), std::clamp<int32_t>(f.g.play_secs, 0, MAX_SECS));
     p.reached = std::max(p.reached, std::min(n + 1, LAST_LEVEL));
-    saved(f, save_progress(p), progress_path(p));
+    const bool progress_saved = save_progress(p);
     const Recorder& rec = f.recorder;
-    if (!rec.have_last || rec.last.outcome != "won" || rec.last.builtin != n) return;
-    const fs::path path = best_recording_path(p, n);
-    std::error_code ec;
-    const bool missing = fs::symlink_status(path, ec).type() == fs::file_type::not_found;
-    if (before != 0 && rec.last.steps >= before && !missing) return;
-    saved(f,
-          write_file_atomically(path.parent_path().string(), path.filename().string(), bytes_of(recording_text(rec.last))),
-          path.string());
+    const bool best_won = rec.have_last && rec.last.outcome == "won" && rec.last.builtin == n;
+    const bool best_saved = !best_won || save_best(p, n, rec.last);
+    tell(f, progress_saved, best_saved ? std::string() : best_recording_path(p, n));
 }
 
 int32_t shown_best_steps(const Form1& f) {

@@ -26,7 +26,8 @@ struct Progress {
     std::string data_folder;    // holds best/
     int reached = -1;           // -1: none yet
     LevelBest best[LEVEL_COUNT];
-    bool told_failure = false;  // a failed save is told once a run
+    bool told_failure = false;       // a failed save of progress.txt is told once a run
+    bool told_best_failure = false;  // and one of a best recording
 };
 
 // Values that a progress text holds, over those already in `p` (the higher

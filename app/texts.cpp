@@ -148,6 +148,15 @@ std::string progress_save_error_text(const std::string& path) {
            ". Hra běží dál, ale po jejím ukončení se tento postup ztratí.";
 }
 
+std::string save_failure_text(const std::string& progress_path, const std::string& best_path) {
+    std::string text = progress_path.empty() ? std::string() : progress_save_error_text(progress_path);
+    if (best_path.empty()) return text;
+    text += text.empty() ? "Nejlepší" : " Ani nejlepší";
+    text += " řešení této úrovně se nepodařilo uložit do souboru " + best_path + ".";
+    if (progress_path.empty()) text += " Postup ve hře se uložil.";
+    return text;
+}
+
 std::string status_line_text(const StatusValues& v) {
     std::string text = v.level >= 0 ? "Úroveň " + std::to_string(v.level) : std::string("Mapa");
     text += v.name.empty() ? (v.level >= 0 ? "" : ": bez názvu") : ": " + v.name;

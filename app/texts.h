@@ -39,6 +39,9 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
                                        int32_t best_steps = 0);
 // A progress or best-solution file could not be written.
 std::string progress_save_error_text(const std::string& path);
+// What a win could not keep: the progress file (`progress_path`, empty when
+// it was saved), the best solution (`best_path`, empty when it was saved).
+std::string save_failure_text(const std::string& progress_path, const std::string& best_path);
 
 // The status line of the bottom bar.
 std::string status_line_text(const StatusValues& v);

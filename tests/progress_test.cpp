@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,18 @@ void win_level(Sim& sim, int n, int16_t steps = 0) {
 }
 
 void win_level_zero(Sim& sim) { win_level(sim, 0); }
+
+// The recording of a level played before, as a best kept in its place.
+std::string kept_recording(int level, int steps, const char* outcome) {
+    Recording r;
+    r.builtin = level;
+    r.number = static_cast<int16_t>(level);
+    r.frames.assign(10, FrameInput{});
+    r.outcome = outcome;
+    r.steps = steps;
+    r.hero_x = r.hero_y = 1;
+    return recording_text(r);
+}
 
 // The steps of the best recording kept in `path`; -1 when it does not read.
 int best_steps_in(const fs::path& path) {
@@ -307,21 +320,34 @@ TEST(Progress, TextRoundTrip) {
     EXPECT_EQ(back.best[5].steps, 0);
 }
 
-// A won level's recording is kept as the player's best solution when it takes
-// fewer steps than the best before (or none is kept yet), and it replays to
-// the win.
+// A won level's recording is kept as the player's best solution unless the
+// recording kept there is a win of that level in as few steps. The kept
+// recording is what is compared, not the progress: a best that a killed
+// write left old or damaged is replaced by the next win, even an equal one.
 TEST(Progress, BestSolutionKeptAndReplayable) {
     constexpr int LEVEL = 3;
+    ReplayResult solution;
+    std::vector<Move> moves;
+    std::string error;
+    ASSERT_TRUE(parse_moves(builtin_solution(LEVEL), moves, error)) << error;
+    ASSERT_TRUE(replay_level(nullptr, LEVEL, moves, 0, solution, error)) << error;
+    const int S = solution.steps;
     const struct {
         const char* name;
-        int32_t best_before;
-        const char* file_before;  // nullptr: none
+        int32_t best_before;  // in progress.txt; 0: none
+        std::string file_before;  // "": none
         bool replaced;
     } cases[] = {
-        {"first win", 0, nullptr, true},
-        {"fewer steps than the best", 100000 / 4, "zorkin recording 1\nlevel 3\n", true},
-        {"more steps than the best", 3, "zorkin recording 1\nlevel 3\n", false},
-        {"the best's recording is gone", 3, nullptr, true},
+        {"first win", 0, "", true},
+        {"a kept best with more steps", S + 5, kept_recording(LEVEL, S + 5, "won"), true},
+        {"a kept best with fewer steps", 3, kept_recording(LEVEL, 3, "won"), false},
+        {"a kept best with as many steps", S, kept_recording(LEVEL, S, "won"), false},
+        {"progress has as good a win, its recording is damaged", S, "zorkin recording 1\nlevel 3\n", true},
+        {"progress has as good a win, its recording's write was killed: an older best stayed", S,
+         kept_recording(LEVEL, S + 9, "won"), true},
+        {"the best's recording is gone", 3, "", true},
+        {"a kept recording of another level", 3, kept_recording(LEVEL + 1, 3, "won"), true},
+        {"a kept recording of a loss", 3, kept_recording(LEVEL, 3, "lost"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,18 +359,19 @@ TEST(Progress, BestSolutionKeptAndReplayable) {
         if (c.best_before) before.best[LEVEL] = {c.best_before, 5};
         write_text(progress_path(before), progress_text(before));
         const fs::path rec_path = best_recording_path(before, LEVEL);
-        if (c.file_before) write_text(rec_path, c.file_before);
+        if (!c.file_before.empty()) write_text(rec_path, c.file_before);
         Play p;
         win_with_solution(p, LEVEL, config, data);
         const int steps = p.form->g.steps;
+        ASSERT_EQ(steps, S);
         EXPECT_EQ(p.form->progress.best[LEVEL].steps, c.best_before ? std::min(c.best_before, steps) : steps);
+        EXPECT_TRUE(p.form->io.boxes.empty());
         ASSERT_TRUE(fs::is_regular_file(rec_path));
         if (!c.replaced) {
             EXPECT_EQ(read_text(rec_path), c.file_before);
             continue;
         }
         Recording rec;
-        std::string error;
         ASSERT_TRUE(parse_recording(read_text(rec_path), rec, error)) << error;
         EXPECT_EQ(rec.outcome, "won");
         EXPECT_EQ(rec.steps, steps);
@@ -383,11 +410,14 @@ struct Interleave {
 TEST(Progress, TwoGamesWinningAtOnceLoseNothing) {
     const struct {
         const char* name;
-        int skip;  // A's writes let by before B plays: 0 its progress
+        int skip;  // A's writes let by before B plays: 0 its progress, 1 its best
         int a_level, a_steps, b_level, b_steps;
         int best_kept;  // the steps of level 0's best recording afterwards
     } cases[] = {
         {"B wins another level while A writes its progress", 0, 0, 7, 1, 4, 7},
+        {"B wins the same level better while A writes its progress", 0, 0, 7, 0, 4, 4},
+        {"B wins the same level better while A writes its best", 1, 0, 7, 0, 4, 4},
+        {"B wins the same level worse while A writes its best", 1, 0, 4, 0, 7, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -420,5 +450,65 @@ TEST(Progress, TwoGamesWinningAtOnceLoseNothing) {
         std::vector<std::string> want = {"level0.rec", "progress.txt"};
         if (c.b_level != 0) want.insert(want.begin() + 1, "level" + std::to_string(c.b_level) + ".rec");
         EXPECT_EQ(left, want) << "no temporary file is left behind";
+    }
+}
+
+// When a win cannot be kept whole, the box says what was saved and what was
+// not; each failure is told once a run.
+TEST(Progress, TheFailureBoxTellsWhatWasAndWasNotSaved) {
+    const struct {
+        const char* name;
+        bool progress_blocked, best_blocked;
+    } cases[] = {
+        {"the best cannot be written", false, true},
+        {"progress cannot be written", true, false},
+        {"neither can be written", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim;
+        const fs::path config = sim.folder / "config", data = sim.folder / "share";
+        // A file where the folder should be: nothing can be written inside it.
+        if (c.progress_blocked) write_text(config, "x");
+        if (c.best_blocked) write_text(data / "best", "x");
+        keep_progress_in(sim.f, config.string(), data.string());
+        win_level(sim, 0, 5);
+        const std::string progress_file = (config / "progress.txt").string();
+        const std::string best_file = (data / "best" / "level0.rec").string();
+        // The level's start tells of progress already; the win tells the rest.
+        ASSERT_EQ(sim.f.io.boxes.size(), c.progress_blocked && c.best_blocked ? 2u : 1u);
+        const std::string& text = sim.f.io.boxes.back().text;
+        EXPECT_EQ(text, save_failure_text(c.progress_blocked ? progress_file : "", c.best_blocked ? best_file : ""));
+        EXPECT_EQ(text.find(progress_file) != std::string::npos, c.progress_blocked) << text;
+        EXPECT_EQ(text.find(best_file) != std::string::npos, c.best_blocked) << text;
+        EXPECT_EQ(text.find("Postup ve hře se uložil") != std::string::npos, !c.progress_blocked) << text;
+        EXPECT_EQ(fs::is_regular_file(progress_file), !c.progress_blocked);
+        EXPECT_EQ(fs::is_regular_file(best_file), !c.best_blocked);
+        sim.f.io.boxes.clear();
+        win_level(sim, 0, 3);
+        EXPECT_TRUE(sim.f.io.boxes.empty()) << "told once";
+    }
+}
+
+// Temporary files of ours that a killed write left in the progress and best
+// folders go when the game starts keeping progress; fresh ones (a second
+// game writing now) and files not of ours stay.
+TEST(Progress, StrayTemporaryFilesOfOursAreSwept) {
+    Sim sim;
+    const fs::path config = sim.folder / "config", best = sim.folder / "share" / "best";
+    const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& dir : {config, best}) {
+        for (const char* name : {"progress.txt.tmp", "level3.rec.tmp", ".zorkin-123-4.tmp", "notes.tmp", "mine.rec"}) {
+            write_text(dir / name, "x");
+            fs::last_write_time(dir / name, an_hour_ago);
+        }
+        write_text(dir / ".zorkin-999-1.tmp", "a write in progress");
+    }
+    keep_progress_in(sim.f, config.string(), (sim.folder / "share").string());
+    for (const fs::path& dir : {config, best}) {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{".zorkin-999-1.tmp", "mine.rec", "notes.tmp"})) << dir;
     }
 }
