@@ -308,6 +308,34 @@ if(NOT ERR MATCHES "not a regular file")
   fail("the refusal says why: ${ERR}")
 endif()
 
+# ---- every command that writes: only a regular file or a new name ----
+# A FIFO, a folder or a symbolic link where the output goes is refused with
+# the reason and left as it is (as root, a rename would turn even a device
+# into a plain file).
+file(MAKE_DIRECTORY ${WORK_DIR}/targets/folder)
+execute_process(COMMAND mkfifo ${WORK_DIR}/targets/fifo)
+file(CREATE_LINK ${WORK_DIR}/targets/fifo ${WORK_DIR}/targets/link SYMBOLIC)
+foreach(target fifo folder link)
+  set(out ${WORK_DIR}/targets/${target})
+  foreach(command "pack;${WORK_DIR}/l0.txt;${out}" "export;--builtin;0;${out}"
+                  "replay;--builtin;3;R;--record;${out}" "replay;--demo;${WORK_DIR}/three.rec;--view;${out}"
+                  "names;${out};${SOURCE_DIR}/assets/levels/level00.txt")
+    list(GET command 0 name)
+    tool(${command})
+    expect_refused("${name} onto a ${target}")
+    if(NOT ERR MATCHES "${out}: it is a .*, not a regular file")
+      fail("${name} onto a ${target} says why: ${ERR}")
+    endif()
+  endforeach()
+endforeach()
+execute_process(COMMAND test -p ${WORK_DIR}/targets/fifo RESULT_VARIABLE rc)
+expect_equal("the FIFO is still a FIFO" "${rc}" "0")
+execute_process(COMMAND test -L ${WORK_DIR}/targets/link RESULT_VARIABLE rc)
+expect_equal("the link is still a link" "${rc}" "0")
+file(GLOB left RELATIVE ${WORK_DIR}/targets ${WORK_DIR}/targets/*)
+list(SORT left)
+expect_equal("nothing else left beside them" "${left}" "fifo;folder;link")
+
 # ---- pack writes a new file and renames it: an existing file is never rewritten in place ----
 file(MAKE_DIRECTORY ${WORK_DIR}/out)
 file(WRITE ${WORK_DIR}/out/level.bin "old bytes")

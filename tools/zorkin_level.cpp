@@ -106,9 +106,29 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& 
     return true;
 }
 
+// What stands at `path` when it is no regular file ("" for a regular file or
+// none): a rename over it would put a plain file in its place.
+std::string not_a_file(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";  // none there, or the write itself will fail and say so
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "no regular file";
+}
+
 // Writes through a temporary file beside `path` and a rename, so a full disk
-// or a failed write leaves an existing file as it was.
+// or a failed write leaves an existing file as it was. Only a regular file is
+// replaced, or a new one made: a device, a FIFO, a folder or a link in its
+// place is refused and left as it is.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    if (const std::string what = not_a_file(path); !what.empty()) {
+        error = "will not write " + path + ": it is " + what + ", not a regular file";
+        return false;
+    }
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
