@@ -37,6 +37,24 @@ bool parse_keys(const std::string& s, FrameInput& in) {
     return !s.empty();
 }
 
+// A whole word as a number in [lo, hi]: decimal digits only, so that a
+// damaged word ("1\x85", "+3", "3x") is no number at all.
+bool whole_number(const std::string& word, uint64_t lo, uint64_t hi, uint64_t& out) {
+    if (word.empty() || word.size() > 19 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoull(word);
+    return out >= lo && out <= hi;
+}
+
+// The next word of a line as such a number.
+template <typename T>
+bool next_number(std::istringstream& words, uint64_t lo, uint64_t hi, T& out) {
+    std::string word;
+    uint64_t v = 0;
+    if (!(words >> word) || !whole_number(word, lo, hi, v)) return false;
+    out = static_cast<T>(v);
+    return true;
+}
+
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -104,7 +122,7 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
         if (ended) {
             return fail("nothing may follow the end line");
         } else if (word == "level" && !level) {
-            if (!(words >> out.builtin) || out.builtin < 0 || out.builtin > 255) return fail("a level number 0..255 expected");
+            if (!next_number(words, 0, 255, out.builtin)) return fail("a level number 0..255 expected");
             level = true;
         } else if (word == "bytes" && !level) {
             std::string hex;
@@ -118,31 +136,24 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
             out.builtin = -1;
             level = true;
         } else if (word == "number") {
-            int n = 0;
-            if (!(words >> n) || n < 0 || n > 255) return fail("a level number 0..255 expected");
-            out.number = static_cast<int16_t>(n);
+            if (!next_number(words, 0, 255, out.number)) return fail("a level number 0..255 expected");
         } else if (word == "keys") {
-            for (uint8_t& k : out.start_keys) {
-                int v = 0;
-                if (!(words >> v) || v < 0 || v > 3) return fail("six key states 0..3 expected");
-                k = static_cast<uint8_t>(v);
-            }
+            for (uint8_t& k : out.start_keys)
+                if (!next_number(words, 0, 3, k)) return fail("six key states 0..3 expected");
         } else if (word == "resume") {
             out.resumes.push_back(static_cast<uint32_t>(out.frames.size()));
         } else if (word == "undo") {
             out.undos.push_back(static_cast<uint32_t>(out.frames.size()));
         } else if (word == "end") {
-            if (!(words >> out.outcome >> out.steps >> out.hero_x >> out.hero_y))
-                return fail("end OUTCOME STEPS X Y expected");
+            if (!(words >> out.outcome) || (out.outcome != "won" && out.outcome != "lost" && out.outcome != "none") ||
+                !next_number(words, 0, 32767, out.steps) || !next_number(words, 0, 255, out.hero_x) ||
+                !next_number(words, 0, 255, out.hero_y))
+                return fail("end OUTCOME STEPS X Y expected (won, lost or none, then three numbers)");
             ended = true;
         } else if (!word.empty() && word[0] >= '0' && word[0] <= '9') {
             uint64_t count = 0;
             std::string keys;
-            try {
-                count = std::stoull(word);
-            } catch (const std::exception&) {
-                return fail("a frame count expected");
-            }
+            if (!whole_number(word, 1, UINT64_MAX, count)) return fail("a frame count expected");
             FrameInput input;
             if (!(words >> keys) || !parse_keys(keys, input)) return fail("keys (E S L U R D, or .) expected");
             if (count == 0 || count > MAX_FRAMES - out.frames.size()) return fail("too many frames");
@@ -154,6 +165,8 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
     }
     if (!header) return fail("not a recording (\"zorkin recording 1\" expected)");
     if (!level) return fail("no level or bytes line");
+    // Every recording ends with how it ended: without the line it was cut short.
+    if (!ended) return fail("no end line (the recording is cut short)");
     return true;
 }
 

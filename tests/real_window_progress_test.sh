@@ -46,10 +46,12 @@ sleep 2
 import -window root "$out/won.png" 2>/dev/null || true
 check "the level's progress is written" 'grep -qx "reached 1" "$progress" && grep -q "^level 0 steps 9 secs [0-9]*$" "$progress"'
 check "the best solution is kept" '[ -f "$best" ]'
-replay=$("$tool" replay --demo "$best" || true)
+replay_status=0
+replay=$("$tool" replay --demo "$best" 2>"$out/replay.err") || replay_status=$?
 echo "$replay" | sed -n 1,3p
 check "the best solution replays to the win in 9 steps" \
     '[ "$(printf "%s\n" "$replay" | sed -n 1,2p)" = "$(printf "outcome won\nsteps 9")" ]'
+check "the replay ends as the best's end line says" '[ $replay_status = 0 ] || { cat "$out/replay.err"; false; }'
 kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=
 
 start_game 2

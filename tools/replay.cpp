@@ -16,6 +16,7 @@
 #include "assets/resources.h"
 #include "level/level_format.h"
 #include "app/levels.h"
+#include "app/recording.h"
 #include "rules/rules.h"
 #include "rules/state_hash.h"
 
@@ -100,6 +101,20 @@ void logic_frame(Form1& f) {
     play_rules(f.g, f.keys, f.events);
 }
 
+// What the rules reported of the level's end in the frame just run. A hero
+// who dies on the flag ends the level lost.
+void note_verdict(Play& p) {
+    for (const RuleEvent& e : p.form->events)
+        if (e.what == EV_LEVEL_LOST) p.verdict = OUTCOME_LOST;
+        else if (e.what == EV_LEVEL_WON && p.verdict != OUTCOME_LOST) p.verdict = OUTCOME_WON;
+}
+
+// A step back or a restart that brought the level back into play takes its end back.
+void note_back_in_play(Play& p) {
+    const GameState& g = p.form->g;
+    if (g.player_dead == 0 && g.level_over == 0 && g.clock_on == -1) p.verdict = OUTCOME_NONE;
+}
+
 // Runs the frame loop until one more frame has run; false when no frame will
 // (the program ended, or the last level's victory stopped the loop).
 bool one_frame(Play& p) {
@@ -107,6 +122,7 @@ bool one_frame(Play& p) {
     if (p.logic_only) {
         if (f.g.game_mode != MODE_PLAY) return false;
         logic_frame(f);
+        note_verdict(p);
         ++p.frames;
         return true;
     }
@@ -116,6 +132,7 @@ bool one_frame(Play& p) {
         if (due == INT64_MAX || f.io.ended || !f.timer1.enabled) return false;
         advance(f, due);
     }
+    note_verdict(p);
     ++p.frames;
     for (uint8_t id : f.sounds) p.sounds.push_back({id, p.frames});
     f.sounds.clear();
@@ -130,9 +147,7 @@ bool ended(const Play& p) { return p.form->g.clock_on == 0 || p.form->io.ended; 
 
 Outcome play_outcome(const Play& p) {
     if (p.form->io.ended) return OUTCOME_DAMAGED;  // nothing else ends the program in a replay
-    if (p.form->g.player_dead == -1) return OUTCOME_LOST;
-    if (ended(p)) return OUTCOME_WON;
-    return OUTCOME_NONE;
+    return p.verdict;
 }
 
 bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error, bool record) {
@@ -172,6 +187,7 @@ void play_move(Play& p, const Move& m) {
         const int vk = m.key == 'Z' ? VK_Z : VK_R;
         on_key(f, vk, true);
         on_key(f, vk, false);
+        note_back_in_play(p);
         return;
     }
     if (ended(p)) return;
@@ -260,6 +276,7 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error,
         for (; resume < r.resumes.size() && r.resumes[resume] <= i; ++resume) on_click(f, C_RESUME);
         for (; undo < r.undos.size() && r.undos[undo] <= i; ++undo)
             if (!undo_step(f)) return false;
+        note_back_in_play(p);
         return true;
     };
     for (size_t i = 0; i < r.frames.size() && !f.io.ended; ++i) {
@@ -284,6 +301,16 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error,
         *view = Picture{back.width, back.height, back.pixels};
     }
     return true;
+}
+
+std::string replay_mismatch(const Recording& r, const ReplayResult& out) {
+    const std::string played = std::string(outcome_name(out.outcome)) + " " + std::to_string(out.steps) + " " +
+                               std::to_string(out.hero_x) + " " + std::to_string(out.hero_y);
+    const std::string recorded = r.outcome + " " + std::to_string(r.steps) + " " + std::to_string(r.hero_x) + " " +
+                                 std::to_string(r.hero_y);
+    if (played == recorded) return "";
+    return "the replay ends \"" + played + "\", the recording's end line says \"" + recorded +
+           "\" (outcome, steps, hero column and row)";
 }
 
 // ---- the solver ---------------------------------------------------------------------
@@ -383,6 +410,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
         if (depth >= max_steps) continue;
         for (const Move& m : options) {
             restore(f, fresh, key);
+            p.verdict = OUTCOME_NONE;
             if (m.key == 'w' && (wait_frames <= 0 || !burning(f))) continue;
             play_move(p, m);
             if (margin > 0) play_move(p, {'w', margin});

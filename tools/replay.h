@@ -36,6 +36,10 @@ struct Play {
     long frames = 0;  // play frames run since the start
     int pushes = 0;   // steps that moved an object
     bool logic_only = false;  // the solver's frames: the rules without drawing or the frame loop
+    // How the rules ended the level: won or lost in the frame that ended it;
+    // none while it goes on (again, once a step back or a restart takes the
+    // end back). A pause stops the clock but ends nothing.
+    Outcome verdict = OUTCOME_NONE;
     std::vector<std::pair<int, long>> sounds;  // every sound the game queued, with the play frame it came in
 };
 
@@ -73,6 +77,10 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
 // keys, the pause menu left where play was resumed. With `view`, the play
 // view's picture after the last frame is put there.
 bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view = nullptr);
+
+// Where a replay's end differs from the end line of its recording (outcome,
+// steps, hero): what each says; "" when they agree.
+std::string replay_mismatch(const Recording& r, const ReplayResult& out);
 
 // The stored solution of built-in level n ("" when there is none).
 std::string builtin_solution(int n);

@@ -412,7 +412,8 @@ int cmd_replay(const std::vector<std::string>& args) {
     std::string error;
     ReplayResult r;
     Recording recording;
-    if (!rest.empty() && rest[0] == "--demo") {
+    const bool demo = !rest.empty() && rest[0] == "--demo";
+    if (demo) {
         const bool with_view = rest.size() == 4 && rest[2] == "--view";
         if ((rest.size() != 2 && !with_view) || !record_to.empty()) return usage();
         std::vector<uint8_t> text;
@@ -446,6 +447,10 @@ int cmd_replay(const std::vector<std::string>& args) {
         if (!write_file(record_to, std::vector<uint8_t>(text.begin(), text.end()), error)) return fail(error);
     }
     if (r.outcome == OUTCOME_DAMAGED) return fail("the game ended the program: " + r.message);
+    // A recording says how it ended: a replay that ends otherwise is no faithful one.
+    if (demo) {
+        if (const std::string differs = replay_mismatch(recording, r); !differs.empty()) return fail(differs);
+    }
     return 0;
 }
 

@@ -378,7 +378,12 @@ EMSCRIPTEN_KEEPALIVE int zorkin_frames() { return static_cast<int>(form.frame_co
 // The level in play (or the one played last) as a recording's text.
 EMSCRIPTEN_KEEPALIVE const char* zorkin_recording() {
     const Recorder& r = form.recorder;
-    web.answer = r.active ? recording_text(r.now) : r.have_last ? recording_text(r.last) : std::string();
+    // A level still in play ends its recording here: "none", with the steps and the hero as they are.
+    Recording now = r.now;
+    now.steps = form.g.steps;
+    now.hero_x = form.g.player_x;
+    now.hero_y = form.g.player_y;
+    web.answer = r.active ? recording_text(now) : r.have_last ? recording_text(r.last) : std::string();
     return web.answer.c_str();
 }
 
