@@ -109,9 +109,11 @@ const char* level_error_text(LevelError e) {
         case ERR_NOT_A_LEVEL: return "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.";
         case ERR_TOO_BIG: return "Mapu nelze otevřít: je větší než 37 x 37 polí.";
         case ERR_HERO_OUTSIDE:
-            return "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+            return "Mapu nelze otevřít: start hrdiny leží mimo mapu (sloupec musí být od 1 do její šířky, řádek od 1 "
+                   "do její výšky).";
         case ERR_CAMERA_OUTSIDE:
-            return "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+            return "Mapu nelze otevřít: počáteční pohled sahá za okraj mapy (sloupec nejvýše o 10 menší než šířka "
+                   "mapy, řádek nejvýše o 8 menší než její výška).";
         case ERR_SIZE_MISMATCH:
             return "Mapu nelze uložit: šířka a výška v polích se neshodují s mapou nebo jsou větší než 37.";
         case ERR_OUT_OF_RANGE: return "Mapu nelze uložit: obsahuje hodnoty, které soubor s mapou neumí uložit.";

@@ -18,8 +18,8 @@ enum LevelError {
     ERR_UNREADABLE,
     ERR_NOT_A_LEVEL,    // too short for its header and cells
     ERR_TOO_BIG,        // wider or taller than LEVEL_MAX_SIZE
-    ERR_HERO_OUTSIDE,   // the hero starts where the play view cannot follow
-    ERR_CAMERA_OUTSIDE, // the start view reads outside the grid
+    ERR_HERO_OUTSIDE,   // the hero starts off the map
+    ERR_CAMERA_OUTSIDE, // the first play screen would show beyond the map
     ERR_SIZE_MISMATCH,  // a save: the size boxes and the map differ
     ERR_OUT_OF_RANGE,   // a save: a value the file cannot hold
     ERR_SAVE_FAILED,

@@ -274,17 +274,6 @@ TEST_F(LevelIo, FileLengthAndHeaderBytesThatDoNotMatter) {
     EXPECT_TRUE(f.io.boxes.empty());
 }
 
-TEST_F(LevelIo, EmptySizeLoadsAnEmptyMap) {
-    std::vector<uint8_t> b = {0, 0, 9, 0, 1, 1, 3, 4};
-    write_file(data / "empty.txt", b);
-    ASSERT_TRUE(load_level(f, "empty", -1));
-    EXPECT_EQ(g.map_w, 0);
-    EXPECT_EQ(g.map_h, 9);
-    EXPECT_EQ(g.player_x, 3);
-    EXPECT_EQ(g.map.at(5, 9).kind, KIND_FLOOR);
-    EXPECT_EQ(f.ctl[C_LEV_WI].text, "0");
-}
-
 TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
     struct Case {
         const char* why;
@@ -294,9 +283,11 @@ TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
     const char* const missing = "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.";
     const char* const not_a_level = "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.";
     const char* const hero_outside =
-        "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+        "Mapu nelze otevřít: start hrdiny leží mimo mapu (sloupec musí být od 1 do její šířky, řádek od 1 do její "
+        "výšky).";
     const char* const camera_outside =
-        "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+        "Mapu nelze otevřít: počáteční pohled sahá za okraj mapy (sloupec nejvýše o 10 menší než šířka mapy, řádek "
+        "nejvýše o 8 menší než její výška).";
     std::vector<uint8_t> short_one = LEVEL0;
     short_one.pop_back();
     // Level 0 with header byte `at` set to `value`.
@@ -311,8 +302,16 @@ TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
         {"header cut", {0, 10, 10, 0, 0}, not_a_level},
         {"hero in column 41", level0_with(6, 41), hero_outside},
         {"hero in row 255", level0_with(7, 255), hero_outside},
+        // The hero stands on a square of the map; the first screen lies on it.
+        {"hero in column 11 of 10", level0_with(6, 11), hero_outside},
+        {"hero in row 11 of 10", level0_with(7, 11), hero_outside},
+        {"hero in column 0", level0_with(6, 0), hero_outside},
+        {"hero in row 0", level0_with(7, 0), hero_outside},
+        {"no columns: no square for the hero", {0, 0, 9, 0, 0, 0, 3, 4}, hero_outside},
         {"start camera column 30", level0_with(4, 30), camera_outside},
         {"start camera row 32", level0_with(5, 32), camera_outside},
+        {"start camera column 1 of a map 10 wide", level0_with(4, 1), camera_outside},
+        {"start camera row 3 of a map 10 high", level0_with(5, 3), camera_outside},
         {"38 wide", filled_level(38, 10, KIND_FLOOR, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
         {"38 high", filled_level(10, 38, KIND_FLOOR, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
         {"255 x 255", filled_level(255, 255, KIND_WALL, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},

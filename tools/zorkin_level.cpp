@@ -152,6 +152,25 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return true;
 }
 
+// Why the game refuses a level, "" when it plays it.
+std::string unfit_reason(const LevelData& level) {
+    const std::string size = std::to_string(level.width) + " x " + std::to_string(level.height);
+    switch (level_fit(level)) {
+        case LEVEL_TOO_BIG:
+            return "the level is " + size + ", wider or higher than " + std::to_string(LEVEL_MAX_SIZE) + " cells";
+        case LEVEL_HERO_OUTSIDE:
+            return "the hero starts at column " + std::to_string(level.player_x) + ", row " +
+                   std::to_string(level.player_y) + ", off the " + size + " map";
+        case LEVEL_CAMERA_OUTSIDE:
+            return "the start camera " + std::to_string(level.start_cam_x) + " " + std::to_string(level.start_cam_y) +
+                   " shows beyond the " + size + " map (at most column " +
+                   std::to_string(max_start_cam_x(level.width)) + ", row " + std::to_string(max_start_cam_y(level.height)) +
+                   ")";
+        case LEVEL_FITS: break;
+    }
+    return "";
+}
+
 int cmd_pack(const std::vector<std::string>& args) {
     bool pad = false;
     std::vector<std::string> paths;
@@ -166,18 +185,7 @@ int cmd_pack(const std::vector<std::string>& args) {
     LevelData level;
     if (!level_from_text(std::string(text.begin(), text.end()), level, error)) return fail(paths[0] + ": " + error);
     // The format holds more than the game plays; a built-in level must load.
-    std::string unfit;
-    switch (level_fit(level)) {
-        case LEVEL_TOO_BIG: unfit = "wider or higher than " + std::to_string(LEVEL_MAX_SIZE) + " cells"; break;
-        case LEVEL_HERO_OUTSIDE:
-            unfit = "the hero starts beyond column or row " + std::to_string(LEVEL_MAX_HERO);
-            break;
-        case LEVEL_CAMERA_OUTSIDE:
-            unfit = "the start camera lies beyond column " + std::to_string(LEVEL_MAX_CAM_X) + " or row " +
-                    std::to_string(LEVEL_MAX_CAM_Y);
-            break;
-        case LEVEL_FITS: break;
-    }
+    const std::string unfit = unfit_reason(level);
     if (!unfit.empty()) {
         if (pad) return fail(paths[0] + ": " + unfit);
         std::fprintf(stderr, "zorkin-level: note: the game refuses this level: %s\n", unfit.c_str());
@@ -260,13 +268,29 @@ struct LevelSource {
 };
 
 // The level of FILE or of "--builtin N" at args[at]; moves `at` past them.
-bool level_source(const std::vector<std::string>& args, size_t& at, LevelSource& src, std::string& error) {
+// With `playable`, a FILE the game would refuse is refused here, the reason named.
+bool level_source(const std::vector<std::string>& args, size_t& at, LevelSource& src, std::string& error,
+                  bool playable = true) {
     if (at >= args.size()) {
         error = "a FILE or --builtin N is needed";
         return false;
     }
     src.builtin = args[at] == "--builtin";
-    if (!src.builtin) return read_file(args[at++], src.bytes, error, true);
+    if (!src.builtin) {
+        const std::string path = args[at++];
+        if (!read_file(path, src.bytes, error, true)) return false;
+        LevelData level;
+        if (!playable) return true;
+        if (!parse_level(src.bytes, level)) {
+            error = path + ": the data end before the level does (" + std::to_string(src.bytes.size()) + " bytes)";
+            return false;
+        }
+        if (const std::string unfit = unfit_reason(level); !unfit.empty()) {
+            error = path + ": the game refuses this level: " + unfit;
+            return false;
+        }
+        return true;
+    }
     if (at + 1 >= args.size() || !parse_number(args[at + 1], src.number)) {
         error = "--builtin needs a level number";
         return false;
@@ -283,13 +307,15 @@ int cmd_unpack(const std::vector<std::string>& args) {
     size_t at = 0;
     LevelSource src;
     std::string error;
-    if (!level_source(args, at, src, error)) return fail(error);
+    if (!level_source(args, at, src, error, false)) return fail(error);
     if (at != args.size()) return usage();
     LevelData level;
     const std::vector<uint8_t>& bytes = src.bytes;
     if (!parse_level(bytes, level))
         return fail("the data end before the level does (" + std::to_string(bytes.size()) + " bytes)");
     std::fputs(level_to_text(level).c_str(), stdout);
+    if (const std::string unfit = unfit_reason(level); !unfit.empty())
+        std::fprintf(stderr, "zorkin-level: note: the game refuses this level: %s\n", unfit.c_str());
     // Bytes after the last cell are no part of the level: say so, unless they
     // are the zero fill of a stored level.
     const size_t used = level_byte_count(level.width, level.height);

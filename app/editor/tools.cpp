@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/editor/commands.h"
 #include "app/editor/editor.h"
+#include "level/level_format.h"
 #include "rules/rules.h"
 
 namespace {
@@ -131,6 +132,9 @@ void size_box_lost_focus(Form1& f, int control) {
     f.g.map_w = text_box_number(f.ctl[C_LEV_WI]);
     f.g.map_h = static_cast<int16_t>(text_box_number(f.ctl[C_LEV_HE]));
     keep_hero_inside(f.g);
+    // The first play screen stays on the map, as a level file must have it.
+    f.g.start_cam_x = std::min<int32_t>(f.g.start_cam_x, max_start_cam_x(f.g.map_w));
+    f.g.start_cam_y = std::min<int32_t>(f.g.start_cam_y, max_start_cam_y(f.g.map_h));
     trace_beams(f.g);
 }
 
