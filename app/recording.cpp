@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char KEY_LETTERS[POLLED_KEY_COUNT] = {'E', 'S', 'L', 'U', 'R', 'D'};
-// Bounds that keep a damaged file from asking for gigabytes.
-constexpr uint64_t MAX_FRAMES = 50'000'000;
+// Bounds that keep a damaged file from asking for gigabytes or days.
+constexpr uint64_t MAX_FRAMES = RECORDING_MAX_FRAMES;
 constexpr size_t MAX_LEVEL_BYTES = 8 + 2 * 255 * 255;
 
 std::string keys_text(FrameInput in) {
@@ -140,10 +140,9 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
         } else if (word == "keys") {
             for (uint8_t& k : out.start_keys)
                 if (!next_number(words, 0, 3, k)) return fail("six key states 0..3 expected");
-        } else if (word == "resume") {
-            out.resumes.push_back(static_cast<uint32_t>(out.frames.size()));
-        } else if (word == "undo") {
-            out.undos.push_back(static_cast<uint32_t>(out.frames.size()));
+        } else if (word == "resume" || word == "undo") {
+            if (out.resumes.size() + out.undos.size() >= MAX_FRAMES) return fail("too many resume and undo lines");
+            (word == "resume" ? out.resumes : out.undos).push_back(static_cast<uint32_t>(out.frames.size()));
         } else if (word == "end") {
             if (!(words >> out.outcome) || (out.outcome != "won" && out.outcome != "lost" && out.outcome != "none") ||
                 !next_number(words, 0, 32767, out.steps) || !next_number(words, 0, 255, out.hero_x) ||
@@ -156,7 +155,9 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
             if (!whole_number(word, 1, UINT64_MAX, count)) return fail("a frame count expected");
             FrameInput input;
             if (!(words >> keys) || !parse_keys(keys, input)) return fail("keys (E S L U R D, or .) expected");
-            if (count == 0 || count > MAX_FRAMES - out.frames.size()) return fail("too many frames");
+            if (count > MAX_FRAMES - out.frames.size())
+                return fail("too many frames (a recording holds at most " + std::to_string(MAX_FRAMES) +
+                            ", an hour of play)");
             out.frames.insert(out.frames.end(), count, input);
         } else {
             return fail("unknown line \"" + line + "\"");

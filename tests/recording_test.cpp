@@ -158,6 +158,9 @@ TEST(Recording, DamagedTextIsRefusedWithItsLine) {
         {"an end with an unknown outcome", head + "end wno 1 2 3\n", "line 3"},
         {"an end with a number too few", head + "end won 1 2\n", "line 3"},
         {"steps beyond what the game counts", head + "end won 40000 2 3\n", "line 3"},
+        // An hour of play at most, so a tiny file cannot ask for days of replay.
+        {"a run of an hour and a frame", head + "230401 .\nend none 0 1 1\n", "line 3"},
+        {"runs that add up past an hour", head + "230000 .\n401 R\nend none 0 1 1\n", "line 4"},
         // Cut short: the end line is how a whole recording is told from a part.
         {"no end line", head + "5 R\n", "line 3"},
     };
@@ -167,6 +170,14 @@ TEST(Recording, DamagedTextIsRefusedWithItsLine) {
         EXPECT_FALSE(parse_recording(c.text, r, error)) << c.name;
         EXPECT_EQ(error.rfind(c.line, 0), 0u) << c.name << ": " << error;
     }
+}
+
+// A recording of exactly an hour's frames still reads.
+TEST(Recording, AnHourOfFramesIsTheMost) {
+    Recording r;
+    std::string error;
+    EXPECT_TRUE(parse_recording("zorkin recording 1\nlevel 0\n230000 .\n400 R\nend none 0 6 8\n", r, error)) << error;
+    EXPECT_EQ(r.frames.size(), size_t(RECORDING_MAX_FRAMES));
 }
 
 // With a folder, every level played is a new file there; a file already there

@@ -414,6 +414,33 @@ expect_refused("a margin without a number")
 tool(verify --margin x)
 expect_refused("a margin that is no number")
 
+# ---- absurd options: refused at once, the option named (not days of work) ----
+foreach(case
+    "--margin needs a number 0..256@verify;--margin;999999999"
+    "--margin needs a number 0..256@solve;--builtin;0;--margin;999999999"
+    "--wait needs a number 0..256@solve;--builtin;0;--wait;999999999"
+    "--max-states needs a number 1..5000000@solve;--builtin;0;--max-states;999999999"
+    "--max-steps needs a number 1..10000@solve;--builtin;0;--max-steps;0"
+    "unknown option --fast \\(this command takes --max-steps N --max-states N --wait N --margin N\\)@solve;--builtin;0;--fast;1"
+    "--wait needs a number 0..230400@replay;--builtin;0;L;--wait;999999999"
+    "more than an hour \\(230400\\)@replay;--builtin;0;w999999"
+    "unknown option --margin@replay;--builtin;0;L;--margin;5")
+  string(REPLACE "@" ";" parts "${case}")
+  list(POP_FRONT parts reason)
+  tool(${parts})
+  expect_refused("${parts}")
+  if(NOT ERR MATCHES "${reason}")
+    fail("${parts} names the option and its bounds: ${ERR}")
+  endif()
+endforeach()
+# A 38-byte recording asking for 50 million frames is refused, not replayed for minutes.
+file(WRITE ${WORK_DIR}/huge.rec "zorkin recording 1\nlevel 0\n50000000 .\nend none 0 6 8\n")
+tool(replay --demo ${WORK_DIR}/huge.rec)
+expect_refused("a recording of 50 million frames")
+if(NOT ERR MATCHES "huge.rec: line 3: too many frames \\(a recording holds at most 230400, an hour of play\\)")
+  fail("the refusal says how many frames a recording may hold: ${ERR}")
+endif()
+
 if(FAILED)
   message(FATAL_ERROR "zorkin-level tests failed")
 endif()

@@ -1,5 +1,6 @@
 #include "tools/replay.h"
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <unordered_map>
@@ -404,6 +405,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
     seen.emplace(start, Node{"", {}});
     queue.emplace_back(start, 0);
     const Move options[] = {{'L', 0}, {'R', 0}, {'U', 0}, {'D', 0}, {'w', wait_frames}};
+    size_t bytes = 0;
     while (!queue.empty()) {
         auto [key, depth] = queue.front();
         queue.pop_front();
@@ -430,10 +432,13 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
                 out.states = static_cast<long>(seen.size());
                 return true;
             }
+            // A state holds its key three times (the table, its child's parent, the queue) and some.
+            bytes += 3 * next.size() + 96;
             seen.emplace(next, Node{key, m});
             queue.emplace_back(std::move(next), depth + 1);
-            if (static_cast<long>(seen.size()) >= max_states) {
+            if (static_cast<long>(seen.size()) >= std::min(max_states, SOLVE_MAX_STATES) || bytes >= SOLVE_MAX_BYTES) {
                 out.states = static_cast<long>(seen.size());
+                out.out_of_memory = bytes >= SOLVE_MAX_BYTES;
                 return true;
             }
         }

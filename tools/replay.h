@@ -17,6 +17,9 @@ struct Move {
     int frames = 0;
 };
 
+// The most frames one arrow move runs (play_move): the key held up to 40, then let go for one.
+constexpr long MOVE_MAX_FRAMES = 41;
+
 // "L R U D w24 ...": letters may run together ("LLUR"); spaces, line breaks
 // and ';' comments to the end of a line are ignored.
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error);
@@ -94,7 +97,11 @@ struct SolveResult {
     bool found = false;
     std::vector<Move> moves;
     long states = 0;
-    bool exhausted = false;  // the whole reachable space was searched
+    bool exhausted = false;      // the whole reachable space was searched
+    bool out_of_memory = false;  // cut short: the states took SOLVE_MAX_BYTES
 };
+// The most states a search may visit, and the most memory their keys may take.
+constexpr long SOLVE_MAX_STATES = 5'000'000;
+constexpr size_t SOLVE_MAX_BYTES = size_t(1) << 30;
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
                  int wait_frames, SolveResult& out, std::string& error, int margin = 0);

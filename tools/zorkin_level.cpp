@@ -389,18 +389,40 @@ int cmd_trace(const std::vector<std::string>& args) {
     return 0;
 }
 
-// Reads "--name N" pairs from args[at..]; false on anything else.
-bool read_options(const std::vector<std::string>& args, size_t at, std::vector<std::pair<std::string, long*>> known) {
+// An option "--name N" and the numbers it takes.
+struct Option {
+    const char* name;
+    long* value;
+    long lo, hi;
+    const char* what;  // what the number counts, for the message
+};
+
+// Idle frames after each move that still make sense: four seconds of play.
+constexpr long MAX_MARGIN = 4 * 64;
+
+// Reads "--name N" pairs from args[at..]; false with `error` naming the
+// option (or the word) on anything else.
+bool read_options(const std::vector<std::string>& args, size_t at, const std::vector<Option>& known,
+                  std::string& error) {
     for (; at < args.size(); at += 2) {
-        bool matched = false;
-        for (auto& [name, value] : known) {
-            if (args[at] != name || at + 1 >= args.size()) continue;
-            const std::string& v = args[at + 1];
-            if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return false;
-            *value = std::stol(v);
-            matched = true;
+        const Option* o = nullptr;
+        for (const Option& k : known)
+            if (args[at] == k.name) o = &k;
+        if (!o) {
+            error = "unknown option " + args[at] + " (this command takes";
+            for (const Option& k : known) error += std::string(" ") + k.name + " N";
+            error += known.empty() ? " none)" : ")";
+            return false;
         }
-        if (!matched) return false;
+        const std::string v = at + 1 < args.size() ? args[at + 1] : std::string();
+        const std::string range = std::to_string(o->lo) + ".." + std::to_string(o->hi);
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos ||
+            std::stol(v) < o->lo || std::stol(v) > o->hi) {
+            error = std::string(o->name) + " needs a number " + range + " (" + o->what + ")" +
+                    (v.empty() ? std::string() : ", not \"" + v + "\"");
+            return false;
+        }
+        *o->value = std::stol(v);
     }
     return true;
 }
@@ -457,7 +479,14 @@ int cmd_replay(const std::vector<std::string>& args) {
         std::vector<Move> moves;
         if (!parse_moves(rest[at++], moves, error)) return fail(error);
         long wait = 0;
-        if (!read_options(rest, at, {{"--wait", &wait}})) return usage();
+        if (!read_options(rest, at, {{"--wait", &wait, 0, RECORDING_MAX_FRAMES, "idle frames, an hour at most"}}, error))
+            return fail(error);
+        // The frames the moves may take, at most: the waits and a step's longest.
+        long frames = wait;
+        for (const Move& m : moves) frames += m.key == 'w' ? m.frames : MOVE_MAX_FRAMES;
+        if (frames > RECORDING_MAX_FRAMES)
+            return fail("the moves and --wait may take " + std::to_string(frames) + " frames, more than an hour (" +
+                        std::to_string(RECORDING_MAX_FRAMES) + ")");
         if (!replay_level(src.file(), src.level(), moves, static_cast<int>(wait), r, error,
                           record_to.empty() ? nullptr : &recording))
             return fail(error);
@@ -486,11 +515,13 @@ constexpr int VERIFY_WAIT = 200;
 
 int cmd_verify(const std::vector<std::string>& args) {
     long margin = -1;
-    if (!read_options(args, 0, {{"--margin", &margin}})) return usage();
+    std::string error;
+    if (!read_options(args, 0, {{"--margin", &margin, 0, MAX_MARGIN, "idle frames after every move"}}, error))
+        return fail(error);
     int bad = 0;
     for (int n = 0; n < 19; ++n) {
         std::vector<Move> moves;
-        std::string error;
+        error.clear();
         ReplayResult r, late;
         const std::string text = builtin_solution(n);
         if (text.empty()) error = "no stored solution";
@@ -521,15 +552,21 @@ int cmd_solve(const std::vector<std::string>& args) {
     if (!level_source(args, at, src, error)) return fail(error);
     long max_steps = 60, max_states = 400000, wait = 6, margin = 0;
     if (!read_options(args, at,
-                      {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}, {"--margin", &margin}}))
-        return usage();
+                      {{"--max-steps", &max_steps, 1, 10000, "moves in a line"},
+                       {"--max-states", &max_states, 1, SOLVE_MAX_STATES, "states searched"},
+                       {"--wait", &wait, 0, MAX_MARGIN, "idle frames of a wait move"},
+                       {"--margin", &margin, 0, MAX_MARGIN, "idle frames after every move"}},
+                      error))
+        return fail(error);
     SolveResult r;
     if (!solve_level(src.file(), src.level(), static_cast<int>(max_steps), max_states,
                      static_cast<int>(wait), r, error, static_cast<int>(margin)))
         return fail(error);
     if (!r.found) {
         std::printf("no solution within %ld steps (%ld states%s)\n", max_steps, r.states,
-                    r.exhausted ? ", all searched" : ", search cut short");
+                    r.exhausted        ? ", all searched"
+                    : r.out_of_memory ? ", search cut short: the states took all the memory allowed"
+                                      : ", search cut short");
         return 1;
     }
     std::printf("%s\nmoves %zu states %ld\n", moves_to_text(r.moves).c_str(), r.moves.size(), r.states);
