@@ -185,6 +185,9 @@ struct Form1 {
     // it (fit_window_image); given back with the logo if it had it.
     bool window_image_released = false;
     bool window_logo_released = false;
+    // A stored picture was missing or did not unpack when the surfaces were
+    // made: the window's load ends the program with the damaged-data box.
+    bool pictures_damaged = false;
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
     EditorState editor;       // the designer's map, its file and the question asked about it

@@ -37,8 +37,12 @@ void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
     }
     const bool unpack = still.pixels.empty();
     Picture p;
-    // A picture the program lacks copies as black, as a blank surface would.
-    if (unpack && stored_picture(still.name, p)) give_picture(still, std::move(p));
+    if (unpack) {
+        // A picture that does not unpack means a damaged program.
+        if (!stored_picture(still.name, p) || p.width != W || p.height != H)
+            show_error(f, TEXT_DAMAGED_DATA, TITLE_ERROR, true);
+        give_picture(still, std::move(p));
+    }
     op_copy(dst, x, y, W, H, still, 0, 0);
     if (unpack) resize(still, 0, 0);
 }

@@ -63,8 +63,9 @@ void fit_window_image(Form1& f) {
         f.window_image_released = true;
     } else if (!covered && f.window_image_released) {
         Picture p;
-        // A picture the program lacks leaves the window blank, as at start-up.
+        // Pixels that do not unpack mean a damaged program (its size was checked at start-up).
         if (stored_picture(form.name, p)) give_picture(form, std::move(p));
+        else report_damaged_data(f);
         resize(form, WINDOW_W, WINDOW_H);
         if (f.window_logo_released) draw_menu_logo(f.surf);
         present(form);

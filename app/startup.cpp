@@ -83,7 +83,10 @@ void create_surfaces(Form1& f) {
     surface(f, S_STS, "sts", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);  // 640 x 480 while an outcome shows
     surface(f, S_LLDFONT, "lldFont", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
     surface(f, S_IFONT, "iFont", OFF, 0, 0, 570, 9, WINDOW_COLOUR, false);
-    // Pictures stored with the program. A missing one leaves its surface blank.
+    // Pictures stored with the program. One missing, of another size or not
+    // unpacking means a damaged program: the window's load ends it. The
+    // stills and the window's own image are unpacked only when shown; their
+    // size is checked here.
     struct Stored {
         int id;
         const char* name;
@@ -95,13 +98,18 @@ void create_surfaces(Form1& f) {
 #undef ZORKIN_STORED
     };
     for (const Stored& st : stored) {
+        if (is_still(st.id) || st.id == S_FORM) f.pictures_damaged |= !stored_picture_has_size(st.name, st.width, st.height);
         if (is_still(st.id)) {  // unpacked only while copied (copy_still)
             surface(f, st.id, st.name, OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
             continue;
         }
         if (f.surf[st.id].name.empty()) surface(f, st.id, st.name, OFF, 0, 0, st.width, st.height, COLOUR_BLACK, false);
         Picture p;
-        if (st.id != S_FORM && stored_picture(st.name, p)) give_picture(f.surf[st.id], std::move(p));
+        if (st.id == S_FORM) continue;
+        if (stored_picture(st.name, p) && p.width == st.width && p.height == st.height)
+            give_picture(f.surf[st.id], std::move(p));
+        else
+            f.pictures_damaged = true;
     }
     // The loading screen covers the window whole: its own picture is unpacked
     // when the screen closes (fit_window_image), with the logo the menus show.
@@ -283,6 +291,8 @@ void form_create(Form1& f, const std::string& program_folder) {
 }
 
 void form_load(Form1& f) {
+    // A damaged program starts no black, silent game: it says so and ends.
+    if (f.pictures_damaged) show_error(f, TEXT_DAMAGED_DATA, TITLE_ERROR, true);
     GameState& g = f.g;
     g.fade = 250;
     f.ctl[C_LEV_WI].digits_only = true;

@@ -175,6 +175,12 @@ void show_error(Form1& f, const std::string& text, const std::string& title, boo
     if (fatal) end_program(f);
 }
 
+void report_damaged_data(Form1& f) {
+    if (f.io.ended) return;
+    f.io.boxes.push_back({TEXT_DAMAGED_DATA, TITLE_ERROR, true});
+    f.io.ended = true;
+}
+
 void end_program(Form1& f) {
     f.io.ended = true;
     throw ProgramEnd{};

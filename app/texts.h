@@ -50,3 +50,6 @@ std::string status_line_text(const StatusValues& v);
 // more of the running handler happens.
 void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal);
 [[noreturn]] void end_program(Form1& f);
+// The fatal damaged-data box, the program ending once it is closed, for code
+// that runs outside the event handlers: the running code goes on to its end.
+void report_damaged_data(Form1& f);
