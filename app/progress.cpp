@@ -184,9 +184,16 @@ void keep_progress_in(Form1& f, const std::string& config_folder, const std::str
 
 void keep_progress(Form1& f) {
     keep_progress_in(f, user_folder("XDG_CONFIG_HOME", ".config"), user_folder("XDG_DATA_HOME", ".local/share"));
+    f.progress.nowhere = !f.progress.kept;
 }
 
 void note_level_started(Form1& f) {
+    Progress& p = f.progress;
+    // Progress that cannot be kept is no silent loss: the first level played says so.
+    if (p.nowhere && !p.told_nowhere && !f.editor.test_run && f.loaded.builtin >= 0) {
+        p.told_nowhere = true;
+        show_error(f, TEXT_PROGRESS_NOWHERE, TITLE_ERROR, false);
+    }
     const int n = level_in_play(f);
     if (n < 0 || n <= f.progress.reached) return;
     f.progress.reached = n;

@@ -124,6 +124,15 @@ const char* level_error_text(LevelError e) {
     return "";
 }
 
+std::string level_save_failed_text(const std::string& path) {
+    return "Mapu se nepodařilo uložit do souboru " + path +
+           ". Zkontrolujte, zda lze do této složky zapisovat. Původní soubor zůstal beze změny.";
+}
+
+const char* const TEXT_PROGRESS_NOWHERE =
+    "Postup ve hře se neukládá: není nastavena domovská složka (HOME) ani složky XDG_CONFIG_HOME a XDG_DATA_HOME. "
+    "Hrát můžete, ale po ukončení hry se postup ztratí.";
+
 std::string missing_tiles_text(const std::vector<std::string>& files) {
     std::string text = files.size() == 1 ? "Nepodařilo se načíst obrázek editoru: "
                                          : "Nepodařilo se načíst obrázky editoru: ";

@@ -27,6 +27,10 @@ const char* control_caption(int control);
 const char* control_placeholder(int control);
 // The message for a level that cannot be read, played or saved.
 const char* level_error_text(LevelError e);
+// A level's save failed: the file it was to go to.
+std::string level_save_failed_text(const std::string& path);
+// Progress is kept nowhere: no HOME and no XDG folder says where.
+extern const char* const TEXT_PROGRESS_NOWHERE;
 // The editor started without some of its tile pictures.
 std::string missing_tiles_text(const std::vector<std::string>& files);
 // The LED lines of the end screens, with where they go.

@@ -444,8 +444,8 @@ TEST_F(LevelIo, FailedSaveShowsAnErrorAndKeepsTheOldFile) {
         c.undo(data);
         EXPECT_FALSE(saved) << c.why;
         expect_one_box(
-            "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal beze "
-            "změny.",
+            "Mapu se nepodařilo uložit do souboru " + (data / "keep.txt").string() +
+                ". Zkontrolujte, zda lze do této složky zapisovat. Původní soubor zůstal beze změny.",
             c.why);
         EXPECT_EQ(read_file(data / "keep.txt"), old) << c.why;
         EXPECT_EQ(listing(data), (std::vector<std::string>{"keep.txt"})) << c.why;

@@ -290,6 +290,45 @@ TEST(Progress, DamagedOrHostileFilesNeverCrashHangOrSpreadTheDamage) {
     }
 }
 
+// With no HOME and no XDG folder, progress cannot be kept: the first level
+// played says so, once a run; the game goes on.
+TEST(Progress, KeptNowhereIsToldOnce) {
+    const struct {
+        const char* name;
+        const char* home;  // nullptr: unset
+        bool told;
+    } cases[] = {
+        {"no HOME, no XDG", nullptr, true},
+        {"a relative HOME, no XDG", "relative/home", true},
+        {"a HOME", "", false},  // "": a home in the test's folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim;
+        const ScopedEnv home("HOME", c.home && !*c.home ? (sim.folder / "home").string() : c.home ? c.home : "");
+        if (!c.home) unsetenv("HOME");
+        const ScopedEnv config("XDG_CONFIG_HOME", "");
+        const ScopedEnv data("XDG_DATA_HOME", "");
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
+        keep_progress(sim.f);
+        EXPECT_EQ(sim.f.progress.kept, !c.told);
+        EXPECT_TRUE(sim.f.io.boxes.empty()) << "nothing is said before a level is played";
+        start_level(sim, 0);
+        if (!c.told) {
+            EXPECT_TRUE(sim.f.io.boxes.empty() || sim.f.io.boxes[0].text != TEXT_PROGRESS_NOWHERE);
+            continue;
+        }
+        ASSERT_EQ(sim.f.io.boxes.size(), 1u);
+        EXPECT_EQ(sim.f.io.boxes[0].text, TEXT_PROGRESS_NOWHERE);
+        EXPECT_FALSE(sim.f.io.boxes[0].fatal);
+        win_now(sim, 3);
+        start_level(sim, 1);
+        EXPECT_EQ(sim.f.io.boxes.size(), 1u) << "told once a run";
+        EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
+    }
+}
+
 // Two games at once: what the other wrote since this one started is kept.
 TEST(Progress, ASaveKeepsWhatAnotherGameWroteMeanwhile) {
     Sim sim;

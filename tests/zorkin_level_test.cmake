@@ -315,6 +315,13 @@ if(NOT ERR MATCHES "broken.rec: line 3")
 endif()
 tool(replay --demo ${WORK_DIR}/missing.rec)
 expect_refused("a recording that is not there")
+# A recording of a built-in level the game does not have says so.
+file(WRITE ${WORK_DIR}/level99.rec "zorkin recording 1\nlevel 99\nnumber 99\n5 .\nend none 0 1 1\n")
+tool(replay --demo ${WORK_DIR}/level99.rec)
+expect_refused("a recording of a built-in level that is not there")
+if(NOT ERR MATCHES "there is no built-in level 99" OR ERR MATCHES "editor")
+  fail("the refusal names the missing level: ${ERR}")
+endif()
 # A damaged frame count is no count (not 1 read from its front).
 string(ASCII 133 damaged)
 file(READ ${WORK_DIR}/three.rec rec)

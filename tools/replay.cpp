@@ -165,6 +165,12 @@ bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, s
     // would not survive ends the program here, as it would in the game.
     // A file given no number plays in level 0's place (its floor theme, its password).
     f.g.lev_no = static_cast<int16_t>(builtin < 0 ? 0 : builtin);
+    std::vector<uint8_t> stored;
+    if (!level_bytes && !custom_resource(101 + builtin, stored)) {
+        error = "there is no built-in level " + std::to_string(builtin);
+        return false;
+    }
+    const size_t boxes_before = f.io.boxes.size();  // the editor's tiles may have had their say
     bool loaded = false;
     try {
         loaded = level_bytes ? load_level_bytes(f, *level_bytes, true) : load_level(f, "", static_cast<int16_t>(builtin));
@@ -173,7 +179,8 @@ bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, s
     }
     if (f.io.ended) return true;
     if (!loaded) {
-        error = f.io.boxes.empty() ? "the level did not load" : "the level did not load: " + f.io.boxes.back().text;
+        error = f.io.boxes.size() == boxes_before ? "the level did not load"
+                                                   : "the level did not load: " + f.io.boxes.back().text;
         return false;
     }
     set_game_mode(f, MODE_PLAY);
