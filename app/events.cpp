@@ -49,6 +49,7 @@ void check_password(Form1& f) {
     if (!known) queue_sound(f, SND_WRONG);
     f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
     hide(f.surf[S_MENU_HESLO]);
+    if (!known) note_wrong_password(f);  // seen, with sound off too
 }
 
 }  // namespace
@@ -233,6 +234,7 @@ void on_enter(Form1& f, int control) {
     ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     guarded(f, [&] {
+        enter_taken_by_box(f);
         if (control == C_PASSWORD) check_password(f);
         else editor_enter_key(f, control);
     });
@@ -255,7 +257,7 @@ void on_key(Form1& f, int vk, bool down) {
     // M is sound, except while the password panel is open: there it is a letter.
     if (went_down && vk == VK_M && !f.surf[S_MENU_HESLO].visible) toggle_sound(f);
     guarded(f, [&] {
-        menu_key(f, vk, down);
+        if (went_down || !down) menu_key(f, vk, down);  // a press handed over again chooses nothing new
         if (down) main_menu_key(f, vk);
         if (went_down) quick_key(f, vk);
     });
@@ -263,6 +265,7 @@ void on_key(Form1& f, int vk, bool down) {
 
 void on_all_keys_up(Form1& f) {
     ++f.handled;
+    f.menu.box_enter = 0;
     std::fill(std::begin(f.io.key_down), std::end(f.io.key_down), false);
 }
 

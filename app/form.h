@@ -86,6 +86,9 @@ enum ControlId {
     C_ASK_SAVE,
     C_ASK_DISCARD,
     C_ASK_CANCEL,
+    C_NOTICE,                // the sign's text, on S_NOTICE
+    C_WRONG_PASSWORD_START,  // "Neplatné heslo" on the "Start hry" panel
+    C_WRONG_PASSWORD_PAUSE,  // and on the pause menu
     CONTROL_COUNT
 };
 
@@ -188,6 +191,7 @@ struct Form1 {
     // A stored picture was missing or did not unpack when the surfaces were
     // made: the window's load ends the program with the damaged-data box.
     bool pictures_damaged = false;
+    int64_t notice_until = -1;  // S_NOTICE shows until this ms; -1: not shown
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
     EditorState editor;       // the designer's map, its file and the question asked about it

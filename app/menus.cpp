@@ -59,6 +59,13 @@ void close_screen(Form1& f) {
     resize(screen, 0, 0);
 }
 
+bool close_credits(Form1& f) {
+    if (f.g.credits_open != -1 || !f.surf[S_NACITAM].visible) return false;
+    f.g.credits_open = 0;
+    close_screen(f);
+    return true;
+}
+
 static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }
 
 void timer3_tick(Form1& f) {

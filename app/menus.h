@@ -21,3 +21,5 @@ void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id);
 // opened black at its full size, closed empty.
 void open_screen(Form1& f);
 void close_screen(Form1& f);
+// The credits close (a click, Escape, Enter or Space): false when they were not open.
+bool close_credits(Form1& f);

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/form.h"
+#include "app/notice.h"
+#include "app/texts.h"
 #include "level/level_files.h"
 
 void queue_sound(Form1& f, int id) {
@@ -85,4 +87,6 @@ void toggle_sound(Form1& f) {
     const std::string text = f.sound_on ? "sound on\n" : "sound off\n";
     // A setting that cannot be kept still holds for this run.
     if (!folder.empty()) write_file_atomically(folder, "settings", std::vector<uint8_t>(text.begin(), text.end()));
+    // Silence shows nothing by itself: the window says which it is now.
+    show_notice(f, f.sound_on ? TEXT_SOUND_ON : TEXT_SOUND_OFF);
 }

@@ -34,6 +34,9 @@ const char* const HELP_KEYS_TEXT =
 
 }  // namespace
 
+const char* const TEXT_SOUND_OFF = "Zvuk vypnut";
+const char* const TEXT_SOUND_ON = "Zvuk zapnut";
+const char* const TEXT_WRONG_PASSWORD = "Neplatné heslo";
 const char* const TEXT_KEYS_PAGE = "Klávesy";
 const char* const TEXT_HELP_PAGE = "Pomoc";
 
@@ -90,6 +93,8 @@ const char* control_caption(int control) {
         case C_ASK_SAVE: return "Uložit";
         case C_ASK_DISCARD: return "Neukládat";
         case C_ASK_CANCEL: return "Zrušit";
+        case C_WRONG_PASSWORD_START:
+        case C_WRONG_PASSWORD_PAUSE: return TEXT_WRONG_PASSWORD;
         default: return "";
     }
 }

@@ -16,6 +16,9 @@ extern const char* const TEXT_BACK_TO_MENU;
 extern const char* const TEXT_BACK_TO_EDITOR;
 extern const char* const TEXT_LOST;  // the outcome label
 extern const char* const TEXT_WON;
+extern const char* const TEXT_SOUND_OFF;       // the sign M shows
+extern const char* const TEXT_SOUND_ON;
+extern const char* const TEXT_WRONG_PASSWORD;  // under a password refused
 extern const char* const TEXT_KEYS_PAGE;  // the help's page switch, on the first page
 extern const char* const TEXT_HELP_PAGE;  // and on the second
 

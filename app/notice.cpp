@@ -1,0 +1,14 @@
+#include "app/notice.h"
+
+#include "app/form.h"
+
+void show_notice(Form1& f, const std::string& text) {
+    set_text(f.ctl[C_NOTICE], text);
+    show(f.surf[S_NOTICE]);
+    f.notice_until = f.io.now_ms + NOTICE_MS;
+}
+
+void notice_over(Form1& f) {
+    hide(f.surf[S_NOTICE]);
+    f.notice_until = -1;
+}
