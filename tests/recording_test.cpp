@@ -172,6 +172,26 @@ TEST(Recording, DamagedTextIsRefusedWithItsLine) {
     }
 }
 
+// A play started from a copy of a game made once (as the fuzzer starts its
+// many) replays exactly as one started from a game made anew.
+TEST(Recording, AReplayFromACopiedGameIsTheSame) {
+    const std::unique_ptr<Form1> menu = new_replay_menu();
+    for (int n : {0, 5, 12}) {
+        std::vector<Move> moves;
+        std::string error;
+        ASSERT_TRUE(parse_moves(builtin_solution(n), moves, error));
+        ReplayResult played;
+        Recording rec;
+        ASSERT_TRUE(replay_level(nullptr, n, moves, 0, played, error, &rec)) << error;
+        ReplayResult fresh, copied;
+        ASSERT_TRUE(replay_recording(rec, fresh, error)) << error;
+        ASSERT_TRUE(replay_recording(rec, copied, error, nullptr, menu.get())) << error;
+        EXPECT_EQ(copied.state, fresh.state) << n;
+        EXPECT_EQ(copied.frames, fresh.frames) << n;
+        EXPECT_EQ(copied.outcome, OUTCOME_WON) << n;
+    }
+}
+
 // A recording of exactly an hour's frames still reads.
 TEST(Recording, AnHourOfFramesIsTheMost) {
     Recording r;

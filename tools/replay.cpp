@@ -151,15 +151,21 @@ Outcome play_outcome(const Play& p) {
     return p.verdict;
 }
 
-bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error, bool record) {
-    p.form = std::make_unique<Form1>();
+std::unique_ptr<Form1> new_replay_menu() {
+    auto f = std::make_unique<Form1>();
+    // No level file is read or written: the program folder is never used.
+    form_create(*f, "/nonexistent-zorkin-replay");
+    on_load(*f);
+    return f;
+}
+
+bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error, bool record,
+                const Form1* menu) {
+    p.form = menu ? std::make_unique<Form1>(*menu) : new_replay_menu();
     p.frames = 0;
     p.pushes = 0;
     Form1& f = *p.form;
-    // No level file is read or written: the program folder is never used.
-    form_create(f, "/nonexistent-zorkin-replay");
     if (record) record_levels(f, "");
-    on_load(f);
     // As a password start does: the level number, the load, then play mode.
     // A file is loaded as the built-in level it may become: what the game
     // would not survive ends the program here, as it would in the game.
@@ -271,11 +277,11 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
     return true;
 }
 
-bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view) {
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view, const Form1* menu) {
     Play p;
     const std::vector<uint8_t>* bytes = r.builtin >= 0 ? nullptr : &r.bytes;
     const int number = r.builtin >= 0 ? r.builtin : r.number;
-    if (!start_play(p, bytes, number, error)) return false;
+    if (!start_play(p, bytes, number, error, false, menu)) return false;
     Form1& f = *p.form;
     for (int i = 0; i < POLLED_KEY_COUNT; ++i) f.keys.key_states[POLLED_KEYS[i]] = r.start_keys[i];
     size_t resume = 0, undo = 0;

@@ -51,8 +51,12 @@ struct Play {
 // as a built-in level would be. False with `error` set when the level does
 // not load; a load that ends the program starts a play already DAMAGED.
 // With `record`, the game's recorder records the play.
+// With `menu`, the play starts from a copy of that game (one new_replay_menu
+// made) instead of a game made anew: much quicker where many are played.
 bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error,
-                bool record = false);
+                bool record = false, const Form1* menu = nullptr);
+// A game made and loaded as start_play makes one, to start plays from.
+std::unique_ptr<Form1> new_replay_menu();
 // Plays one move: an arrow is held until the hero's step ends or is refused,
 // then let go for one frame; a wait runs its frames. Stops early when the
 // level ends.
@@ -79,7 +83,8 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
 // Plays a recording through the real frames: each frame with its recorded
 // keys, the pause menu left where play was resumed. With `view`, the play
 // view's picture after the last frame is put there.
-bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view = nullptr);
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view = nullptr,
+                      const Form1* menu = nullptr);
 
 // Where a replay's end differs from the end line of its recording (outcome,
 // steps, hero): what each says; "" when they agree.
