@@ -89,12 +89,9 @@ int main(int argc, char** argv) {
     window.show_window();
     window.deliver([] { on_load(form); });
     const int status = window.run();
+    if (!form.recorder.error.empty()) std::fprintf(stderr, "zorkin: %s\n", form.recorder.error.c_str());
     // A start-up check passes only when the first picture was painted without an error box.
     if (window.exit_after_first_frame) return window.first_frame_painted && form.io.boxes.empty() ? 0 : 1;
     // A recording lost is a failure of a run asked to record.
-    if (!form.recorder.error.empty()) {
-        std::fprintf(stderr, "zorkin: %s\n", form.recorder.error.c_str());
-        return status != 0 ? status : 1;
-    }
-    return status;
+    return status == 0 && !form.recorder.error.empty() ? 1 : status;
 }
