@@ -52,9 +52,7 @@ void on_click(Form1& f, int control) {
 void on_surface_click(Form1& f, int surface, int, int) {
     ++f.handled;
     guarded(f, [&] {
-        if (surface == S_NACITAM && f.ui.credits_open == -1) {
-            f.ui.credits_open = 0;
-            show_screen(f, SCREEN_PICTURE_CLOSED);
+        if (surface == S_NACITAM && close_credits(f)) {
         } else if (surface == S_BTN_CLOSE) {
             enter_editor(f);
         } else if (surface == S_EDIT_TOOL) {
@@ -147,6 +145,7 @@ void on_enter(Form1& f, int control) {
     ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
     guarded(f, [&] {
+        enter_taken_by_box(f);
         if (control == C_PASSWORD) menu_click(f, C_PASSWORD_OK);
         else editor_enter_key(f, control);
     });
@@ -176,7 +175,7 @@ void on_key(Form1& f, int vk, bool down) {
         f.timer1.enabled && (f.g.game_mode == MODE_PLAY || f.g.game_mode == MODE_EDITOR) && shown_panel(f) < 0;
     if (went_down && frames_read_keys) latch_press(f.latch, vk, f.g.game_mode == MODE_PLAY ? PLAY_PRESS_FRAMES : 1);
     guarded(f, [&] {
-        menu_key(f, vk, down);
+        if (went_down || !down) menu_key(f, vk, down);  // a press handed over again chooses nothing new
         if (down) main_menu_key(f, vk);
         if (went_down) quick_key(f, vk);
         if (went_down) editor_key(f, vk);
@@ -185,6 +184,7 @@ void on_key(Form1& f, int vk, bool down) {
 
 void on_all_keys_up(Form1& f) {
     ++f.handled;
+    f.menu.box_enter = 0;
     std::fill(std::begin(f.io.key_down), std::end(f.io.key_down), false);
 }
 

@@ -89,6 +89,9 @@ enum ControlId {
     C_ASK_CANCEL,
     C_MAP_UNDO,  // the editor's history: a change back, and forward again
     C_MAP_REDO,
+    C_NOTICE,                // the sign's text, on S_NOTICE
+    C_WRONG_PASSWORD_START,  // "Neplatné heslo" on the "Start hry" panel
+    C_WRONG_PASSWORD_PAUSE,  // and on the pause menu
     CONTROL_COUNT
 };
 
@@ -191,6 +194,10 @@ struct Form1 {
     // it (fit_window_image); given back with the logo if it had it.
     bool window_image_released = false;
     bool window_logo_released = false;
+    // A stored picture was missing or did not unpack when the surfaces were
+    // made: the window's load ends the program with the damaged-data box.
+    bool pictures_damaged = false;
+    int64_t notice_until = -1;  // S_NOTICE shows until this ms; -1: not shown
     PlayView view;            // what back shows of the play field
     EditorView editor_view;   // what back shows of the editor's map
     EditorState editor;       // the designer's map, its file and the question asked about it

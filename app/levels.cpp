@@ -102,8 +102,10 @@ bool save_level(Form1& f, const std::string& name) {
     LevelData lv;
     LevelError e = check_level_name(name);
     if (e == LEVEL_OK) e = designed_level(f, lv);
-    if (e == LEVEL_OK) e = write_level_file(data_folder(f), name, serialise_level(lv));
+    const std::string folder = data_folder(f);
+    if (e == LEVEL_OK) e = write_level_file(folder, name, serialise_level(lv));
     if (e == LEVEL_OK) return true;
-    show_error(f, level_error_text(e), TITLE_ERROR, false);
+    show_error(f, e == ERR_SAVE_FAILED ? level_save_failed_text(folder + "/" + name + ".txt") : level_error_text(e),
+               TITLE_ERROR, false);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "app/form.h"
 #include "app/frame.h"
 #include "app/menu_keys.h"
+#include "app/notice.h"
 #include "app/quick_play.h"
 #include "app/screens.h"
 #include "app/slideshow.h"
@@ -28,7 +29,7 @@ int64_t first_ms_after_tick(int64_t tick) {
 
 namespace {
 
-enum Due { DUE_NONE, DUE_TIMER2, DUE_TIMER3, DUE_LOOP_START, DUE_FRAME };
+enum Due { DUE_NONE, DUE_TIMER2, DUE_TIMER3, DUE_LOOP_START, DUE_FRAME, DUE_NOTICE };
 
 struct Next {
     int64_t at = INT64_MAX;
@@ -44,6 +45,7 @@ Next next_event(const Form1& f) {
     };
     if (f.timer2.enabled) consider(f.timer2.due, DUE_TIMER2);
     if (f.timer3.enabled) consider(f.timer3.due, DUE_TIMER3);
+    if (f.notice_until >= 0) consider(f.notice_until, DUE_NOTICE);
     if (f.loop_running && f.timer1.enabled) {
         consider(std::max(f.io.now_ms, first_ms_after_tick(f.last_frame_tick)), DUE_FRAME);
     } else if (f.timer1.enabled) {
@@ -88,6 +90,10 @@ void advance(Form1& f, int64_t now_ms) {
                 break;
             case DUE_FRAME:
                 guarded(f, [&] { run_frame(f); });
+                break;
+            case DUE_NOTICE:
+                ++f.handled;
+                notice_over(f);
                 break;
             case DUE_NONE:
                 break;
@@ -178,6 +184,7 @@ int64_t next_wake(const Form1& f) {
     int64_t wake = INT64_MAX;
     if (f.timer2.enabled) wake = std::min(wake, f.timer2.due);
     if (f.timer3.enabled) wake = std::min(wake, f.timer3.due);
+    if (f.notice_until >= 0) wake = std::min(wake, f.notice_until);
     const int64_t quiet = quiet_frames(f);
     if (quiet < QUIET_FOREVER) {
         // Frames run one per step of the tick count, the first at n.at.

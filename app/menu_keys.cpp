@@ -64,6 +64,12 @@ void choose(Form1& f, int panel, int key) {
     }
 }
 
+void forget_wrong_password(Form1& f) {
+    f.menu.wrong_password_panel = -1;
+    set_visible(f.ctl[C_WRONG_PASSWORD_START], false);
+    set_visible(f.ctl[C_WRONG_PASSWORD_PAUSE], false);
+}
+
 }  // namespace
 
 int shown_panel(const Form1& f) {
@@ -75,17 +81,34 @@ int shown_panel(const Form1& f) {
 
 void follow_menu_highlight(Form1& f) {
     const int panel = shown_panel(f);
+    MenuKeys& m = f.menu;
+    if (m.wrong_password_panel >= 0 && panel != m.wrong_password_panel) forget_wrong_password(f);
+    // The credits, a slideshow or the password panel cover the panel they
+    // came from; when they go, its highlight is back where it was (Enter
+    // does again what it did, never what the first item does).
+    const bool covered = (panel < 0 && f.surf[S_NACITAM].visible) || panel == S_MENU_HESLO;
+    if (covered && m.panel >= 0 && m.panel != panel) {
+        m.covered_panel = m.panel;
+        m.covered_entry = m.entry;
+    }
+    const bool uncovered = panel >= 0 && panel == m.covered_panel;
+    if (!covered) m.covered_panel = -1;
     const std::vector<int> items = entries(f, panel);
-    int entry = f.menu.entry;
-    if (panel != f.menu.panel || std::find(items.begin(), items.end(), entry) == items.end())
+    int entry = uncovered ? m.covered_entry : m.entry;
+    if ((panel != m.panel && !uncovered) || std::find(items.begin(), items.end(), entry) == items.end())
         entry = items.empty() ? -1 : items.front();
-    f.menu.panel = panel;
+    m.panel = panel;
     set_highlight(f, entry);
 }
 
 void menu_key(Form1& f, int vk, bool down) {
+    if (vk == VK_RETURN && f.menu.box_enter) {
+        if (!down) f.menu.box_enter = 0;  // the box's press is over
+        return;
+    }
+    if (down) forget_wrong_password(f);
     follow_menu_highlight(f);
-    const int panel = f.menu.panel;
+    const int panel = shown_panel(f);  // none while a cover lies over the panels
     if (!down) {
         if (vk != f.menu.armed_key) return;
         f.menu.armed_key = 0;
@@ -117,4 +140,18 @@ void menu_hover(Form1& f, int control) {
     follow_menu_highlight(f);
     const std::vector<int> items = entries(f, f.menu.panel);
     if (std::find(items.begin(), items.end(), control) != items.end()) set_highlight(f, control);
+}
+
+void note_wrong_password(Form1& f) {
+    forget_wrong_password(f);
+    const int panel = shown_panel(f);
+    const int sign = panel == S_MENU2 ? C_WRONG_PASSWORD_START : panel == S_MENU_PAUSE ? C_WRONG_PASSWORD_PAUSE : -1;
+    if (sign < 0) return;
+    f.menu.wrong_password_panel = panel;
+    set_visible(f.ctl[sign], true);
+}
+
+void enter_taken_by_box(Form1& f) {
+    f.menu.box_enter = VK_RETURN;
+    if (f.menu.armed_key == VK_RETURN) f.menu.armed_key = 0;
 }

@@ -8,6 +8,7 @@
 #include "app/editor/editor.h"
 #include "app/form.h"
 #include "app/levels.h"
+#include "app/menu_keys.h"
 #include "app/modes.h"
 #include "app/progress.h"
 #include "app/quick_play.h"
@@ -37,6 +38,7 @@ void check_password(Form1& f) {
     if (!known) queue_sound(f, SND_WRONG);
     f.ctl[C_PASSWORD].text = control_caption(C_PASSWORD);
     show_screen(f, SCREEN_PASSWORD_CLOSED);
+    if (!known) note_wrong_password(f);  // seen, with sound off too
 }
 
 // The help's first page (the help text) or its second (the keys).

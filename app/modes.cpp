@@ -15,6 +15,7 @@ void set_game_mode(Form1& f, int16_t mode) {
     stop_recording(f);
     f.latch = KeyLatch{};  // a press made before is no business of the new mode's frames
     f.session = PlaySession{};  // nothing of a play left is taken back or played again
+    resize(f.surf[S_STS], 0, 0);  // the last outcome screen is done with, whatever comes
     g.game_mode = mode;
     mark_test_run(f, false);  // "Spustit" marks its own run after this
     if (mode == MODE_MENU) {
@@ -29,7 +30,6 @@ void set_game_mode(Form1& f, int16_t mode) {
         set_visible(f.ctl[C_RESUME], true);
         set_cursor(f.surf[S_BACK], CURSOR_PLAY);
         move(f.surf[S_BACK], 0, 32);
-        resize(f.surf[S_STS], 0, 0);  // the last outcome screen is done with
         update_status_line(f);
         session_start(f.session, LevelRef{f.loaded.builtin, f.loaded.bytes, f.ui.lev_no}, f.keys);
         start_recording(f);

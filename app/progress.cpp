@@ -1,15 +1,10 @@
 #include "app/progress.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/form.h"
 #include "app/levels.h"
@@ -56,21 +51,82 @@ void merge_line(const std::string& line, Progress& p) {
     }
 }
 
-// A save that failed is told once a run; the progress stays in memory and the
-// next save tries again.
-void saved(Form1& f, bool ok, const std::string& path) {
-    if (ok || f.progress.told_failure) return;
-    f.progress.told_failure = true;
-    show_error(f, progress_save_error_text(path), TITLE_ERROR, false);
+// At most this much of a best recording is read: one we wrote is far smaller.
+constexpr size_t BEST_MAX_BYTES = 8u << 20;
+// Writes that another game's came between are done again, this many times at most.
+constexpr int WRITE_TRIES = 8;
+
+std::vector<uint8_t> bytes_of(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// Everything of `mine` is in `file`: as high a level reached, as few steps and as short a time.
+bool holds(const Progress& file, const Progress& mine) {
+    if (file.reached < mine.reached) return false;
+    for (int n = 0; n < LEVEL_COUNT; ++n) {
+        const LevelBest& m = mine.best[n];
+        const LevelBest& b = file.best[n];
+        if (m.steps != 0 && (b.steps == 0 || b.steps > m.steps || b.secs > m.secs)) return false;
+    }
+    return true;
 }
 
-// What another game may have written meanwhile is kept too.
-void save_progress(Form1& f) {
+// Reads what another game may have written meanwhile, merges it in and
+// writes the whole. When another game's write comes between the read and
+// ours, ours is not made: the file is read and merged again. Afterwards the
+// file must hold all of ours.
+bool save_progress(Progress& p) {
+    const std::string path = progress_path(p);
+    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
+        const FileStamp seen = file_stamp(path);
+        merge_progress_text(read_progress_file(path), p);
+        const WriteResult w = write_file_if_unchanged(p.config_folder, "progress.txt", bytes_of(progress_text(p)), seen);
+        if (w == WRITE_FAILED) return false;
+        if (w == WRITE_CHANGED) continue;
+        Progress back;
+        merge_progress_text(read_progress_file(path), back);
+        if (holds(back, p)) return true;
+    }
+    return false;
+}
+
+// The steps of the best recording kept for level n; 0 when there is none or
+// it does not read as a win of that level (damaged, cut short, another level's).
+int kept_best_steps(const std::string& path, int n) {
+    std::string text;
+    Recording kept;
+    std::string error;
+    if (!read_own_file(path, BEST_MAX_BYTES, text) || text.size() > BEST_MAX_BYTES ||
+        !parse_recording(text, kept, error) || kept.outcome != "won" || kept.builtin != n)
+        return 0;
+    return std::max(kept.steps, 1);
+}
+
+// Keeps `rec` as level n's best unless the recording kept there is a win in
+// as few steps. The recording itself is compared, not the progress: a best
+// whose write was cut off or that was damaged is replaced by the next win.
+bool save_best(const Progress& p, int n, const Recording& rec) {
+    const fs::path path = best_recording_path(p, n);
+    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
+        const FileStamp seen = file_stamp(path.string());
+        const int kept = kept_best_steps(path.string(), n);
+        if (kept > 0 && kept <= rec.steps) return true;
+        const WriteResult w = write_file_if_unchanged(path.parent_path().string(), path.filename().string(),
+                                                      bytes_of(recording_text(rec)), seen);
+        if (w != WRITE_CHANGED) return w == WRITE_DONE;
+    }
+    return false;
+}
+
+// A save that failed is told once a run for each file, and the box says what
+// was saved and what was not; the progress stays in memory and the next save
+// tries again.
+void tell(Form1& f, bool progress_saved, const std::string& best_path = std::string()) {
     Progress& p = f.progress;
-    merge_progress_text(read_progress_file(progress_path(p)), p);
-    const std::string text = progress_text(p);
-    saved(f, write_file_atomically(p.config_folder, "progress.txt", std::vector<uint8_t>(text.begin(), text.end())),
-          progress_path(p));
+    const bool progress_news = !progress_saved && !p.told_failure;
+    const bool best_news = !best_path.empty() && !p.told_best_failure;
+    if (!progress_news && !best_news) return;
+    p.told_failure = p.told_failure || !progress_saved;
+    p.told_best_failure = p.told_best_failure || !best_path.empty();
+    show_error(f, save_failure_text(progress_saved ? std::string() : progress_path(p), best_path), TITLE_ERROR, false);
 }
 
 // The built-in level in play when it counts as progress: not a designer's test run.
@@ -97,25 +153,10 @@ std::string progress_text(const Progress& p) {
 }
 
 std::string read_progress_file(const std::string& path) {
-    // Non-blocking, so that a FIFO in its place is not waited on; not through
-    // a symlink, so that nothing outside the folder is ever read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st {};
     std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.resize(PROGRESS_MAX_BYTES + 1);
-        size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n > 0) got += static_cast<size_t>(n);
-            else if (n == 0 || errno != EINTR) break;
-        }
-        text.resize(got);
-        // A file cut off here could end in half a number: its last line goes.
-        if (got > PROGRESS_MAX_BYTES) text.resize(text.rfind('\n', PROGRESS_MAX_BYTES) + 1);
-    }
-    ::close(fd);
+    read_own_file(path, PROGRESS_MAX_BYTES, text);
+    // A file cut off here could end in half a number: its last line goes.
+    if (text.size() > PROGRESS_MAX_BYTES) text.resize(text.rfind('\n', PROGRESS_MAX_BYTES) + 1);
     return text;
 }
 
@@ -133,39 +174,41 @@ void keep_progress_in(Form1& f, const std::string& config_folder, const std::str
     p.config_folder = config_folder;
     p.data_folder = data_folder;
     merge_progress_text(read_progress_file(progress_path(p)), p);
+    // What a killed write left goes now, not only with the next write there.
+    sweep_stale_temp_files(config_folder);
+    sweep_stale_temp_files((fs::path(data_folder) / "best").string());
     if (!f.recorder.on) record_levels(f, "");
 }
 
 void keep_progress(Form1& f) {
     keep_progress_in(f, user_folder("XDG_CONFIG_HOME", ".config"), user_folder("XDG_DATA_HOME", ".local/share"));
+    f.progress.nowhere = !f.progress.kept;
 }
 
 void note_level_started(Form1& f) {
+    Progress& p = f.progress;
+    // Progress that cannot be kept is no silent loss: the first level played says so.
+    if (p.nowhere && !p.told_nowhere && !f.editor.test_run && f.loaded.builtin >= 0) {
+        p.told_nowhere = true;
+        show_error(f, TEXT_PROGRESS_NOWHERE, TITLE_ERROR, false);
+    }
     const int n = level_in_play(f);
     if (n < 0 || n <= f.progress.reached) return;
     f.progress.reached = n;
-    save_progress(f);
+    tell(f, save_progress(f.progress));
 }
 
 void note_level_won(Form1& f) {
     const int n = level_in_play(f);
     if (n < 0) return;
     Progress& p = f.progress;
-    const int32_t before = p.best[n].steps;
     merge_best(p.best[n], std::clamp<int32_t>(f.g.steps, 1, MAX_STEPS), std::clamp<int32_t>(f.ui.play_secs, 0, MAX_SECS));
     p.reached = std::max(p.reached, std::min(n + 1, LAST_LEVEL));
-    save_progress(f);
+    const bool progress_saved = save_progress(p);
     const Recorder& rec = f.recorder;
-    if (!rec.have_last || rec.last.outcome != "won" || rec.last.builtin != n) return;
-    const fs::path path = best_recording_path(p, n);
-    std::error_code ec;
-    const bool missing = fs::symlink_status(path, ec).type() == fs::file_type::not_found;
-    if (before != 0 && rec.last.steps >= before && !missing) return;
-    const std::string text = recording_text(rec.last);
-    saved(f,
-          write_file_atomically(path.parent_path().string(), path.filename().string(),
-                                std::vector<uint8_t>(text.begin(), text.end())),
-          path.string());
+    const bool best_won = rec.have_last && rec.last.outcome == "won" && rec.last.builtin == n;
+    const bool best_saved = !best_won || save_best(p, n, rec.last);
+    tell(f, progress_saved, best_saved ? std::string() : best_recording_path(p, n));
 }
 
 int32_t shown_best_steps(const Form1& f) {

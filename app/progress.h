@@ -26,7 +26,10 @@ struct Progress {
     std::string data_folder;    // holds best/
     int reached = -1;           // -1: none yet
     LevelBest best[LEVEL_COUNT];
-    bool told_failure = false;  // a failed save is told once a run
+    bool told_failure = false;       // a failed save of progress.txt is told once a run
+    bool told_best_failure = false;  // and one of a best recording
+    bool nowhere = false;            // the window asked to keep it, but no folder says where
+    bool told_nowhere = false;       // that is told once a run
 };
 
 // Values that a progress text holds, over those already in `p` (the higher

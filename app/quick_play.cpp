@@ -81,6 +81,7 @@ void quick_key(Form1& f, int vk) {
         return;
     }
     const bool go_key = vk == VK_RETURN || vk == VK_SPACE;
+    if ((go_key || vk == VK_ESCAPE) && close_credits(f)) return;
     if ((go_key || vk == VK_ESCAPE) && slideshow_showing(f)) {
         timer3_tick(f);  // the next picture now, or what follows the last
         if (vk == VK_ESCAPE && f.g.game_mode == MODE_PLAY) f.quick.escape_held_over = true;

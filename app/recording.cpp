@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/form.h"
 #include "app/session.h"
+#include "level/level_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char KEY_LETTERS[POLLED_KEY_COUNT] = {'E', 'S', 'L', 'U', 'R', 'D'};
-// Bounds that keep a damaged file from asking for gigabytes.
-constexpr uint64_t MAX_FRAMES = 50'000'000;
+// Bounds that keep a damaged file from asking for gigabytes or days.
+constexpr uint64_t MAX_FRAMES = RECORDING_MAX_FRAMES;
 constexpr size_t MAX_LEVEL_BYTES = 8 + 2 * 255 * 255;
 
 std::string keys_text(FrameInput in) {
@@ -36,6 +36,24 @@ bool parse_keys(const std::string& s, FrameInput& in) {
         in.down = static_cast<uint8_t>(in.down | 1u << bit);
     }
     return !s.empty();
+}
+
+// A whole word as a number in [lo, hi]: decimal digits only, so that a
+// damaged word ("1\x85", "+3", "3x") is no number at all.
+bool whole_number(const std::string& word, uint64_t lo, uint64_t hi, uint64_t& out) {
+    if (word.empty() || word.size() > 19 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoull(word);
+    return out >= lo && out <= hi;
+}
+
+// The next word of a line as such a number.
+template <typename T>
+bool next_number(std::istringstream& words, uint64_t lo, uint64_t hi, T& out) {
+    std::string word;
+    uint64_t v = 0;
+    if (!(words >> word) || !whole_number(word, lo, hi, v)) return false;
+    out = static_cast<T>(v);
+    return true;
 }
 
 int hex_digit(char c) {
@@ -105,7 +123,7 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
         if (ended) {
             return fail("nothing may follow the end line");
         } else if (word == "level" && !level) {
-            if (!(words >> out.builtin) || out.builtin < 0 || out.builtin > 255) return fail("a level number 0..255 expected");
+            if (!next_number(words, 0, 255, out.builtin)) return fail("a level number 0..255 expected");
             level = true;
         } else if (word == "bytes" && !level) {
             std::string hex;
@@ -119,34 +137,28 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
             out.builtin = -1;
             level = true;
         } else if (word == "number") {
-            int n = 0;
-            if (!(words >> n) || n < 0 || n > 255) return fail("a level number 0..255 expected");
-            out.number = static_cast<int16_t>(n);
+            if (!next_number(words, 0, 255, out.number)) return fail("a level number 0..255 expected");
         } else if (word == "keys") {
-            for (uint8_t& k : out.start_keys) {
-                int v = 0;
-                if (!(words >> v) || v < 0 || v > 3) return fail("six key states 0..3 expected");
-                k = static_cast<uint8_t>(v);
-            }
-        } else if (word == "resume") {
-            out.resumes.push_back(static_cast<uint32_t>(out.frames.size()));
-        } else if (word == "undo") {
-            out.undos.push_back(static_cast<uint32_t>(out.frames.size()));
+            for (uint8_t& k : out.start_keys)
+                if (!next_number(words, 0, 3, k)) return fail("six key states 0..3 expected");
+        } else if (word == "resume" || word == "undo") {
+            if (out.resumes.size() + out.undos.size() >= MAX_FRAMES) return fail("too many resume and undo lines");
+            (word == "resume" ? out.resumes : out.undos).push_back(static_cast<uint32_t>(out.frames.size()));
         } else if (word == "end") {
-            if (!(words >> out.outcome >> out.steps >> out.hero_x >> out.hero_y))
-                return fail("end OUTCOME STEPS X Y expected");
+            if (!(words >> out.outcome) || (out.outcome != "won" && out.outcome != "lost" && out.outcome != "none") ||
+                !next_number(words, 0, 32767, out.steps) || !next_number(words, 0, 255, out.hero_x) ||
+                !next_number(words, 0, 255, out.hero_y))
+                return fail("end OUTCOME STEPS X Y expected (won, lost or none, then three numbers)");
             ended = true;
         } else if (!word.empty() && word[0] >= '0' && word[0] <= '9') {
             uint64_t count = 0;
             std::string keys;
-            try {
-                count = std::stoull(word);
-            } catch (const std::exception&) {
-                return fail("a frame count expected");
-            }
+            if (!whole_number(word, 1, UINT64_MAX, count)) return fail("a frame count expected");
             FrameInput input;
             if (!(words >> keys) || !parse_keys(keys, input)) return fail("keys (E S L U R D, or .) expected");
-            if (count == 0 || count > MAX_FRAMES - out.frames.size()) return fail("too many frames");
+            if (count > MAX_FRAMES - out.frames.size())
+                return fail("too many frames (a recording holds at most " + std::to_string(MAX_FRAMES) +
+                            ", an hour of play)");
             out.frames.insert(out.frames.end(), count, input);
         } else {
             return fail("unknown line \"" + line + "\"");
@@ -155,6 +167,8 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
     }
     if (!header) return fail("not a recording (\"zorkin recording 1\" expected)");
     if (!level) return fail("no level or bytes line");
+    // Every recording ends with how it ended: without the line it was cut short.
+    if (!ended) return fail("no end line (the recording is cut short)");
     return true;
 }
 
@@ -162,29 +176,22 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
 
 namespace {
 
-// A new file in the folder, never one already there; written whole under a
-// temporary name first, so a half-written recording never shows.
+// A new file in the folder, never one already there (nor one another game
+// writes meanwhile); written whole under a temporary name first, so a
+// half-written recording never shows.
 void write_recording(Recorder& rec, const Recording& r) {
     if (rec.folder.empty()) return;
     std::error_code ec;
-    fs::create_directories(rec.folder, ec);
     const std::string level = r.builtin >= 0 ? "level" + std::to_string(r.builtin) : "map";
+    const std::string text = recording_text(r);
     for (int n = rec.written + 1; n < rec.written + 100000; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "%s-%03d.rec", level.c_str(), n);
-        const fs::path path = fs::path(rec.folder) / name;
-        if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) continue;
-        const fs::path temp = fs::path(rec.folder) / (std::string(".") + name + ".tmp");
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << recording_text(r);
-        out.close();
-        if (out) fs::rename(temp, path, ec);
-        if (!out || ec) {
-            fs::remove(temp, ec);
-            rec.error = "cannot write a recording into " + rec.folder;
-            return;
-        }
-        rec.written = n;
+        if (fs::symlink_status(fs::path(rec.folder) / name, ec).type() != fs::file_type::not_found) continue;
+        const WriteResult w = write_new_file(rec.folder, name, std::vector<uint8_t>(text.begin(), text.end()));
+        if (w == WRITE_CHANGED) continue;
+        if (w == WRITE_FAILED) rec.error = "cannot write a recording into " + rec.folder;
+        else rec.written = n;
         return;
     }
 }

@@ -24,6 +24,11 @@
 
 struct Form1;
 
+// The most frames (and marks) one recording holds: an hour of play at 64
+// frames a second, far above any real level (the longest stored solution
+// takes about 17 000), so a tiny damaged file cannot ask for days of replay.
+constexpr uint32_t RECORDING_MAX_FRAMES = 64 * 60 * 60;
+
 struct Recording {
     int builtin = -1;            // the built-in level, or -1: `bytes` hold it
     std::vector<uint8_t> bytes;

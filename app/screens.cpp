@@ -5,6 +5,7 @@
 
 #include "app/clock.h"
 #include "app/form.h"
+#include "app/texts.h"
 #include "assets/resources.h"
 #include "render/play_field.h"
 
@@ -54,6 +55,8 @@ constexpr ScreenRow SCREENS[] = {
     {SCREEN_CREDITS, bit(S_NACITAM), 0, KEEP, KEEP, KEEP},
     {SCREEN_PICTURE_CLOSED, 0, bit(S_NACITAM), KEEP, KEEP, OFF},
     {SCREEN_LOADED, bit(S_MENU0), bit(S_LOADING) | bit(S_STS), KEEP, KEEP, ON},
+    {SCREEN_NOTICE, bit(S_NOTICE), 0, KEEP, KEEP, KEEP},
+    {SCREEN_NOTICE_GONE, 0, bit(S_NOTICE), KEEP, KEEP, KEEP},
     {SCREEN_PLAY_STOPPED, 0, OVER_PLAY | bit(S_NACITAM), KEEP, KEEP, OFF},
 };
 static_assert(sizeof(SCREENS) / sizeof(SCREENS[0]) == SCREEN_COUNT, "a row for every screen");
@@ -121,8 +124,9 @@ void fit_window_image(Form1& f) {
         f.window_image_released = true;
     } else if (!covered && f.window_image_released) {
         Picture p;
-        // A picture the program lacks leaves the window blank, as at start-up.
+        // Pixels that do not unpack mean a damaged program (its size was checked at start-up).
         if (stored_picture(form.name, p)) give_picture(form, std::move(p));
+        else report_damaged_data(f);
         resize(form, WINDOW_W, WINDOW_H);
         if (f.window_logo_released) draw_menu_logo(f.surf);
         present(form);

@@ -32,6 +32,8 @@ enum Screen {
     SCREEN_CREDITS,       // a picture over everything, still
     SCREEN_PICTURE_CLOSED,  // the picture over everything gone, nothing stepping
     SCREEN_LOADED,        // start-up is done: the main menu under the intro
+    SCREEN_NOTICE,        // a short sign over the top right corner, above everything
+    SCREEN_NOTICE_GONE,
     SCREEN_PLAY_STOPPED,  // play is left: no pause menu, password panel or slideshow over what comes
     SCREEN_COUNT
 };

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "app/modes.h"
 #include "app/screens.h"
+#include "app/texts.h"
 #include "assets/resources.h"
 
 void start_slideshow(Form1& f, int32_t kind) {
@@ -31,10 +32,21 @@ void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id) {
     }
     const bool unpack = still.pixels.empty();
     Picture p;
-    // A picture the program lacks copies as black, as a blank surface would.
-    if (unpack && stored_picture(still.name, p)) give_picture(still, std::move(p));
+    if (unpack) {
+        // A picture that does not unpack means a damaged program.
+        if (!stored_picture(still.name, p) || p.width != W || p.height != H)
+            show_error(f, TEXT_DAMAGED_DATA, TITLE_ERROR, true);
+        give_picture(still, std::move(p));
+    }
     op_copy(dst, x, y, W, H, still, 0, 0);
     if (unpack) resize(still, 0, 0);
+}
+
+bool close_credits(Form1& f) {
+    if (f.ui.credits_open != -1 || !f.surf[S_NACITAM].visible) return false;
+    f.ui.credits_open = 0;
+    show_screen(f, SCREEN_PICTURE_CLOSED);
+    return true;
 }
 
 static void show_picture(Form1& f, int picture) { copy_still(f, f.surf[S_NACITAM], 0, 32, picture); }

@@ -15,3 +15,5 @@ bool is_still(int id);
 // Copies still `id` whole into dst at (x, y). An empty still surface is
 // unpacked for the copy and emptied again; one that holds pixels is used as is.
 void copy_still(Form1& f, Surface& dst, int32_t x, int32_t y, int id);
+// The credits close (a click, Escape, Enter or Space): false when they were not open.
+bool close_credits(Form1& f);

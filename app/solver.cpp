@@ -145,9 +145,12 @@ bool search_run(Search& s, long nodes) {
             }
             std::string next = state_key(s.g);
             if (s.seen.count(next)) continue;
+            // A state holds its key three times (the table, its child's parent, the queue) and some.
+            s.bytes += 3 * next.size() + 96;
             s.seen.emplace(next, Search::Node{key, m});
             s.queue.emplace_back(std::move(next), depth + 1);
-            if (static_cast<long>(s.seen.size()) >= s.limits.max_states) {
+            if (static_cast<long>(s.seen.size()) >= s.limits.max_states || s.bytes >= s.limits.max_bytes) {
+                s.out_of_memory = s.bytes >= s.limits.max_bytes;
                 s.state = SOLVE_GAVE_UP;
                 return false;
             }

@@ -24,6 +24,7 @@ struct Move {
 struct SolveLimits {
     int max_steps = 45;          // moves in a line at most
     long max_states = 1000000;   // states visited at most
+    size_t max_bytes = size_t(1) << 30;  // ... and the memory they may take
     int wait_frames = 60;        // a wait, offered while something burns; 0 none
     int margin = 0;              // idle frames after every move: only lines a slow player can play
     std::vector<std::pair<int, int>> fixed;  // squares (column, row) whose object is never pushed
@@ -50,6 +51,8 @@ struct Search {
     std::deque<std::pair<std::string, int>> queue;  // states to expand, with their depth
     std::string start;
     SolveState state = SOLVE_RUNNING;
+    bool out_of_memory = false;  // given up as the states took max_bytes
+    size_t bytes = 0;
     std::vector<Move> line;
 };
 

@@ -1,14 +1,12 @@
 #include "app/sound.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "app/form.h"
+#include "app/notice.h"
+#include "app/texts.h"
 #include "level/level_files.h"
-
-namespace fs = std::filesystem;
 
 void queue_sound(Form1& f, int id) {
     if (f.sound_on && id >= 0 && id < SOUND_COUNT) f.sounds.push_back(static_cast<uint8_t>(id));
@@ -74,16 +72,12 @@ std::string settings_path() {
 }
 
 void load_sound_setting(Form1& f) {
-    const std::string path = settings_path();
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) return;
-    std::ifstream in(path);
-    std::string line;
-    // Only a short first line is read: a huge or binary file is no setting.
-    char buf[64] = {};
-    in.getline(buf, sizeof buf);
-    line = buf;
-    if (line == "sound off") f.sound_on = false;
+    // Read as the progress is: a plain file of ours only, never through a
+    // symlink nor waiting on a FIFO; only a short first line (a huge or
+    // binary file is no setting).
+    std::string text;
+    if (!read_own_file(settings_path(), 63, text)) return;
+    if (text.substr(0, text.find('\n')) == "sound off") f.sound_on = false;
 }
 
 void toggle_sound(Form1& f) {
@@ -93,4 +87,6 @@ void toggle_sound(Form1& f) {
     const std::string text = f.sound_on ? "sound on\n" : "sound off\n";
     // A setting that cannot be kept still holds for this run.
     if (!folder.empty()) write_file_atomically(folder, "settings", std::vector<uint8_t>(text.begin(), text.end()));
+    // Silence shows nothing by itself: the window says which it is now.
+    show_notice(f, f.sound_on ? TEXT_SOUND_ON : TEXT_SOUND_OFF);
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <exception>
+#include <tuple>
 #include <utility>
 
 #include "app/form.h"
@@ -21,6 +22,7 @@ constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8)
 
 constexpr uint32_t PANEL_GREY = rgb(32, 32, 32);
 constexpr uint32_t ORANGE = rgb(255, 128, 0);
+constexpr uint32_t RED = rgb(255, 48, 32);
 constexpr uint32_t DIALOG_GREY = rgb(192, 192, 192);
 constexpr uint32_t NAME_BOX_GREY = rgb(224, 224, 224);
 constexpr uint32_t WINDOW_COLOUR = rgb(255, 255, 255);  // the system's window colour
@@ -81,10 +83,15 @@ void create_surfaces(Form1& f) {
     surface(f, S_ASKSAVE, "asksave", S_FORM, 206, 204, 227, 73, DIALOG_GREY, false);
     surface(f, S_NACITAM, "nacitam", S_FORM, 0, 0, 640, 480, COLOUR_BLACK, true);
     surface(f, S_LOADING, "loading", S_NACITAM, 8, 456, 90, 20, COLOUR_BLACK, true);
+    // Over the top right corner, the top bar's in play.
+    surface(f, S_NOTICE, "notice", S_FORM, 468, 4, 164, 25, PANEL_GREY, false);
     surface(f, S_STS, "sts", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);  // 640 x 480 while an outcome shows
     surface(f, S_LLDFONT, "lldFont", OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
     surface(f, S_IFONT, "iFont", OFF, 0, 0, 570, 9, WINDOW_COLOUR, false);
-    // Pictures stored with the program. A missing one leaves its surface blank.
+    // Pictures stored with the program. One missing, of another size or not
+    // unpacking means a damaged program: the window's load ends it. The
+    // stills and the window's own image are unpacked only when shown; their
+    // size is checked here.
     struct Stored {
         int id;
         const char* name;
@@ -96,13 +103,18 @@ void create_surfaces(Form1& f) {
 #undef ZORKIN_STORED
     };
     for (const Stored& st : stored) {
+        if (is_still(st.id) || st.id == S_FORM) f.pictures_damaged |= !stored_picture_has_size(st.name, st.width, st.height);
         if (is_still(st.id)) {  // unpacked only while copied (copy_still)
             surface(f, st.id, st.name, OFF, 0, 0, 0, 0, COLOUR_BLACK, false);
             continue;
         }
         if (f.surf[st.id].name.empty()) surface(f, st.id, st.name, OFF, 0, 0, st.width, st.height, COLOUR_BLACK, false);
         Picture p;
-        if (st.id != S_FORM && stored_picture(st.name, p)) give_picture(f.surf[st.id], std::move(p));
+        if (st.id == S_FORM) continue;
+        if (stored_picture(st.name, p) && p.width == st.width && p.height == st.height)
+            give_picture(f.surf[st.id], std::move(p));
+        else
+            f.pictures_damaged = true;
     }
     // The loading screen covers the window whole: its own picture is unpacked
     // when the screen closes (fit_window_image), with the logo the menus show.
@@ -169,6 +181,20 @@ void create_controls(Form1& f) {
     pw.font_pt = 13.5f;
     item(f, C_PASSWORD_OK, "Label31", S_MENU_HESLO, 56, 128);
     item(f, C_PASSWORD_BACK, "Label29", S_MENU_HESLO, 56, 152);
+    // A password refused is told in red on the panel the password box lies over.
+    for (auto [id, name, panel] : {std::tuple{C_WRONG_PASSWORD_START, "wrong_password", S_MENU2},
+                                   std::tuple{C_WRONG_PASSWORD_PAUSE, "wrong_password_pause", S_MENU_PAUSE}}) {
+        Control& wrong = control(f, id, name, CK_LABEL, panel, 56, 112, 137, 17);
+        wrong.fore_colour = RED;
+        wrong.centred = true;
+        wrong.bold = true;
+        wrong.visible = false;
+    }
+    Control& notice = control(f, C_NOTICE, "notice_text", CK_LABEL, S_NOTICE, 0, 0, 164, 25);
+    notice.fore_colour = ORANGE;
+    notice.centred = true;
+    notice.border = true;
+    notice.bold = true;
 
     Control& fps = control(f, C_FPS, "Label1", CK_LABEL, S_LISTA_D, 8, 8, 57, 17);
     fps.fore_colour = 0xE0E0E0;
@@ -294,6 +320,8 @@ void fill_passwords(Form1& f) {
 }
 
 void form_load(Form1& f) {
+    // A damaged program starts no black, silent game: it says so and ends.
+    if (f.pictures_damaged) show_error(f, TEXT_DAMAGED_DATA, TITLE_ERROR, true);
     GameState& g = f.g;
     f.ui.fade = 250;
     f.ctl[C_LEV_WI].digits_only = true;

@@ -35,6 +35,9 @@ const char* const HELP_KEYS_TEXT =
 
 }  // namespace
 
+const char* const TEXT_SOUND_OFF = "Zvuk vypnut";
+const char* const TEXT_SOUND_ON = "Zvuk zapnut";
+const char* const TEXT_WRONG_PASSWORD = "Neplatné heslo";
 const char* const TEXT_KEYS_PAGE = "Klávesy";
 const char* const TEXT_HELP_PAGE = "Pomoc";
 
@@ -93,6 +96,8 @@ const char* control_caption(int control) {
         case C_ASK_SAVE: return "Uložit";
         case C_ASK_DISCARD: return "Neukládat";
         case C_ASK_CANCEL: return "Zrušit";
+        case C_WRONG_PASSWORD_START:
+        case C_WRONG_PASSWORD_PAUSE: return TEXT_WRONG_PASSWORD;
         default: return "";
     }
 }
@@ -112,9 +117,11 @@ const char* level_error_text(LevelError e) {
         case ERR_NOT_A_LEVEL: return "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.";
         case ERR_TOO_BIG: return "Mapu nelze otevřít: je větší než 37 x 37 polí.";
         case ERR_HERO_OUTSIDE:
-            return "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+            return "Mapu nelze otevřít: start hrdiny leží mimo mapu (sloupec musí být od 1 do její šířky, řádek od 1 "
+                   "do její výšky).";
         case ERR_CAMERA_OUTSIDE:
-            return "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+            return "Mapu nelze otevřít: počáteční pohled sahá za okraj mapy (sloupec nejvýše o 10 menší než šířka "
+                   "mapy, řádek nejvýše o 8 menší než její výška).";
         case ERR_SIZE_MISMATCH:
             return "Mapu nelze uložit: šířka a výška v polích se neshodují s mapou nebo jsou větší než 37.";
         case ERR_OUT_OF_RANGE: return "Mapu nelze uložit: obsahuje hodnoty, které soubor s mapou neumí uložit.";
@@ -125,6 +132,15 @@ const char* level_error_text(LevelError e) {
     }
     return "";
 }
+
+std::string level_save_failed_text(const std::string& path) {
+    return "Mapu se nepodařilo uložit do souboru " + path +
+           ". Zkontrolujte, zda lze do této složky zapisovat. Původní soubor zůstal beze změny.";
+}
+
+const char* const TEXT_PROGRESS_NOWHERE =
+    "Postup ve hře se neukládá: není nastavena domovská složka (HOME) ani složky XDG_CONFIG_HOME a XDG_DATA_HOME. "
+    "Hrát můžete, ale po ukončení hry se postup ztratí.";
 
 std::string missing_tiles_text(const std::vector<std::string>& files) {
     std::string text = files.size() == 1 ? "Nepodařilo se načíst obrázek editoru: "
@@ -159,6 +175,15 @@ std::string progress_save_error_text(const std::string& path) {
            ". Hra běží dál, ale po jejím ukončení se tento postup ztratí.";
 }
 
+std::string save_failure_text(const std::string& progress_path, const std::string& best_path) {
+    std::string text = progress_path.empty() ? std::string() : progress_save_error_text(progress_path);
+    if (best_path.empty()) return text;
+    text += text.empty() ? "Nejlepší" : " Ani nejlepší";
+    text += " řešení této úrovně se nepodařilo uložit do souboru " + best_path + ".";
+    if (progress_path.empty()) text += " Postup ve hře se uložil.";
+    return text;
+}
+
 std::string status_line_text(const StatusValues& v) {
     std::string text = v.level >= 0 ? "Úroveň " + std::to_string(v.level) : std::string("Mapa");
     text += v.name.empty() ? (v.level >= 0 ? "" : ": bez názvu") : ": " + v.name;
@@ -173,6 +198,12 @@ std::string status_line_text(const StatusValues& v) {
 void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal) {
     f.io.boxes.push_back({text, title, fatal});
     if (fatal) end_program(f);
+}
+
+void report_damaged_data(Form1& f) {
+    if (f.io.ended) return;
+    f.io.boxes.push_back({TEXT_DAMAGED_DATA, TITLE_ERROR, true});
+    f.io.ended = true;
 }
 
 void end_program(Form1& f) {

@@ -17,6 +17,9 @@ extern const char* const TEXT_BACK_TO_EDITOR;
 extern const char* const TEXT_OVERWRITE;  // the answer that replaces a level's file
 extern const char* const TEXT_LOST;  // the outcome label
 extern const char* const TEXT_WON;
+extern const char* const TEXT_SOUND_OFF;       // the sign M shows
+extern const char* const TEXT_SOUND_ON;
+extern const char* const TEXT_WRONG_PASSWORD;  // under a password refused
 extern const char* const TEXT_KEYS_PAGE;  // the help's page switch, on the first page
 extern const char* const TEXT_HELP_PAGE;  // and on the second
 
@@ -28,6 +31,10 @@ const char* control_caption(int control);
 const char* control_placeholder(int control);
 // The message for a level that cannot be read, played or saved.
 const char* level_error_text(LevelError e);
+// A level's save failed: the file it was to go to.
+std::string level_save_failed_text(const std::string& path);
+// Progress is kept nowhere: no HOME and no XDG folder says where.
+extern const char* const TEXT_PROGRESS_NOWHERE;
 // The editor started without some of its tile pictures.
 std::string missing_tiles_text(const std::vector<std::string>& files);
 // The LED lines of the end screens, with where they go.
@@ -44,6 +51,9 @@ std::string progress_save_error_text(const std::string& path);
 std::string internal_error_text(const std::string& what);
 // Saving would replace another level's file.
 std::string overwrite_question_text(const std::string& name);
+// What a win could not keep: the progress file (`progress_path`, empty when
+// it was saved), the best solution (`best_path`, empty when it was saved).
+std::string save_failure_text(const std::string& progress_path, const std::string& best_path);
 
 // The status line of the bottom bar.
 std::string status_line_text(const StatusValues& v);
@@ -52,3 +62,6 @@ std::string status_line_text(const StatusValues& v);
 // more of the running handler happens.
 void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal);
 [[noreturn]] void end_program(Form1& f);
+// The fatal damaged-data box, the program ending once it is closed, for code
+// that runs outside the event handlers: the running code goes on to its end.
+void report_damaged_data(Form1& f);

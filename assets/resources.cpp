@@ -22,6 +22,10 @@ extern "C" const uint8_t zorkin_levels_pak_end[];
 
 namespace {
 
+// The picture pack read: the program's own, or a test's.
+const uint8_t* pictures_begin = zorkin_pictures_pak;
+const uint8_t* pictures_end = zorkin_pictures_pak_end;
+
 // Once unpacked, the packed bytes need not stay in memory: the pages wholly
 // inside them are handed back, and read from the program file again if the
 // picture is unpacked once more. The whole pack is handed back each time, as
@@ -46,7 +50,7 @@ namespace {
 
 // The packed bytes of a picture and its size; false when there is none or it is too large.
 bool packed_picture(const std::string& name, const uint8_t*& bytes, size_t& len, uint32_t& w, uint32_t& h) {
-    if (!pak_find(zorkin_pictures_pak, zorkin_pictures_pak_end - zorkin_pictures_pak, name, &bytes, &len)) return false;
+    if (!pak_find(pictures_begin, size_t(pictures_end - pictures_begin), name, &bytes, &len)) return false;
     if (len < 8) return false;
     std::memcpy(&w, bytes, 4);
     std::memcpy(&h, bytes + 4, 4);
@@ -63,7 +67,9 @@ bool inflate_into(const uint8_t* bytes, size_t len, uint32_t* to, size_t count) 
     uLongf size = count * 4;
     const bool whole = uncompress(reinterpret_cast<Bytef*>(to), &size, bytes + 8, len - 8) == Z_OK && size == count * 4;
 #endif
-    forget_pages(zorkin_pictures_pak, size_t(zorkin_pictures_pak_end - zorkin_pictures_pak));
+    // Only the program's own pack lies in pages read from the program file.
+    if (pictures_begin == zorkin_pictures_pak)
+        forget_pages(zorkin_pictures_pak, size_t(zorkin_pictures_pak_end - zorkin_pictures_pak));
     return whole;
 }
 
@@ -88,6 +94,20 @@ bool stored_picture_rows(const std::string& name, int32_t width, int32_t height,
     uint32_t w = 0, h = 0;
     if (!packed_picture(name, bytes, len, w, h) || int64_t(w) != width || int64_t(h) != height) return false;
     return inflate_into(bytes, len, rows, size_t(w) * h);
+}
+
+bool stored_picture_has_size(const std::string& name, int32_t width, int32_t height) {
+    const uint8_t* bytes = nullptr;
+    size_t len = 0;
+    uint32_t w = 0, h = 0;
+    return packed_picture(name, bytes, len, w, h) && int64_t(w) == width && int64_t(h) == height;
+}
+
+std::vector<uint8_t> picture_pack_bytes() { return std::vector<uint8_t>(zorkin_pictures_pak, zorkin_pictures_pak_end); }
+
+void use_picture_pack_for_tests(const uint8_t* bytes, size_t size) {
+    pictures_begin = bytes ? bytes : zorkin_pictures_pak;
+    pictures_end = bytes ? bytes + size : zorkin_pictures_pak_end;
 }
 
 bool custom_resource(int number, std::vector<uint8_t>& out) {

@@ -15,20 +15,24 @@ cmake --build build-fuzz -j "${JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for target in level_bytes level_text; do
+# target:seeds:dictionary (none: -)
+for entry in level_load:bytes:- level_bytes:bytes:- level_text:text:fuzz/level_text.dict \
+             recording:recordings:fuzz/recording.dict user_files:user:fuzz/user_files.dict; do
+    IFS=: read -r target seeds dict <<<"$entry"
     corpus=build-fuzz/corpus/$target
     mkdir -p "$corpus"
-    seeds=build-fuzz/seeds/bytes
-    [ $target = level_text ] && seeds=build-fuzz/seeds/text
-    dict=()
-    [ $target = level_text ] && dict=(-dict=fuzz/level_text.dict)
+    dict_arg=()
+    [ "$dict" = - ] || dict_arg=(-dict="$dict")
     echo "Fuzzing $target for $seconds s"
     log=build-fuzz/$target.log
-    if ! build-fuzz/fuzz/${target}_fuzz "$corpus" "$seeds" "${dict[@]}" -max_total_time="$seconds" -max_len=8192 \
-            -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ >"$log" 2>&1; then
+    if ! build-fuzz/fuzz/${target}_fuzz "$corpus" "build-fuzz/seeds/$seeds" "${dict_arg[@]}" -max_total_time="$seconds" \
+            -max_len=8192 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         echo "Fuzzer $target found a fault; the input is saved as build-fuzz/crash-* (log: $log)" >&2
         exit 1
     fi
     grep -E '^#[0-9]+ +DONE|number_of_executed_units|new_units_added' "$log" || true
+    # The runs a second and in all, from the closing statistics.
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+    echo "$target: $runs runs in $seconds s ($((runs / (seconds > 0 ? seconds : 1))) a second), corpus $(ls "$corpus" | wc -l) inputs"
 done

@@ -5,6 +5,7 @@
 // a broken level.
 #include "level/level_files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -25,21 +27,24 @@ namespace {
 // The most bytes any level needs: a bigger file is never read whole.
 constexpr size_t MAX_LEVEL_BYTES = level_byte_count(255, 255);
 
-// A save's temporary file, beside the level; it goes when the save is done.
+// An older version's temporary file of a level save, "NAME.txt.tmp"; the
+// longest name a level may have is still measured by it.
 const char* const TEMP_SUFFIX = ".txt.tmp";
+// Temporary files of ours are ".zorkin-PID-N.tmp": no two writes share one.
+const char* const TEMP_PREFIX = ".zorkin-";
 // The longest file name the usual Linux file systems take, in bytes.
 constexpr size_t NAME_MAX_BYTES = 255;
 
 
-// True when a new file can be made in `dir`. Asked of the system, which
-// heeds root, read-only mounts and ACLs, so that no trial file is made.
-bool takes_new_files(const fs::path& dir) {
+bool takes_new_files(const fs::path& dir) { return folder_takes_new_files(dir.string()); }
+
+}  // namespace
+
+bool folder_takes_new_files(const std::string& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return false;
     return faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
-
-}  // namespace
 
 std::string user_folder(const char* xdg_variable, const char* under_home) {
     const char* xdg = std::getenv(xdg_variable);
@@ -124,10 +129,21 @@ LevelError read_file(const fs::path& path, std::vector<uint8_t>& out) {
     return LEVEL_OK;
 }
 
-// Writes a new file and waits until its bytes are on the disk, so that the
-// rename that follows never puts an empty or half-written level in place.
-bool write_durably(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+void (*write_pause)(void*) = nullptr;
+void* write_pause_context = nullptr;
+
+// Writes the bytes into a fresh temporary file of ours in `dir` and waits
+// until they are on the disk, so that the rename that follows never puts an
+// empty or half-written file in place. O_EXCL makes the file anew and never
+// follows a link; a name another write holds is passed over.
+bool write_temp(const fs::path& dir, const std::vector<uint8_t>& bytes, fs::path& temp) {
+    static std::atomic<unsigned> serial{0};
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        temp = dir / (TEMP_PREFIX + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp");
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     bool ok = true;
     for (size_t done = 0; ok && done < bytes.size();) {
@@ -136,11 +152,16 @@ bool write_durably(const fs::path& path, const std::vector<uint8_t>& bytes) {
         else ok = n < 0 && errno == EINTR;
     }
     ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    }
+    return ok;
 }
 
 // Makes a rename in `dir` durable. Some file systems cannot sync a folder;
-// the level is in place either way, so that is no failure of the save.
+// the file is in place either way, so that is no failure of the write.
 void sync_folder(const fs::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -148,20 +169,81 @@ void sync_folder(const fs::path& dir) {
     ::close(fd);
 }
 
-// Files of ours that a killed save (or an older version's write trial) left
-// behind. Only old ones go: a second game may be saving right now.
+bool ends_with(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Temporary files of ours, this version's and older ones' (a level save's
+// NAME.txt.tmp, progress.txt.tmp, levelN.rec.tmp, settings.tmp, a
+// recording's .NAME.rec.tmp, the write trial .zorkin-probe-N).
+bool temp_of_ours(const std::string& file) {
+    return (file.rfind(TEMP_PREFIX, 0) == 0 && ends_with(file, ".tmp")) || file.rfind(".zorkin-probe-", 0) == 0 ||
+           ends_with(file, TEMP_SUFFIX) || ends_with(file, ".rec.tmp") || file == "settings.tmp";
+}
+
+// Temporary files of ours that a killed write left behind. Only old ones go:
+// a second game may be writing right now.
 void remove_stale_files(const fs::path& dir) {
     const auto stale_before = fs::file_time_type::clock::now() - std::chrono::minutes(1);
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        const bool ours = file.rfind(".zorkin-probe-", 0) == 0 ||
-                          (file.size() > std::strlen(TEMP_SUFFIX) &&
-                           file.compare(file.size() - std::strlen(TEMP_SUFFIX), std::string::npos, TEMP_SUFFIX) == 0);
         std::error_code e;
-        if (!ours || !it->is_regular_file(e) || it->is_symlink(e)) continue;
+        if (!temp_of_ours(it->path().filename().string()) || !it->is_regular_file(e) || it->is_symlink(e)) continue;
         if (fs::last_write_time(it->path(), e) < stale_before && !e) fs::remove(it->path(), e);
     }
+}
+
+// The folder made, its stale temporary files swept, the bytes in a
+// temporary file of their own; false when any of it fails.
+bool prepare_write(const fs::path& dir, const std::string& file, const std::vector<uint8_t>& bytes, fs::path& temp) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);  // the user's folder may not exist yet
+    if (!fs::is_directory(dir, ec)) return false;
+    remove_stale_files(dir);
+    // An older version's temporary file of this very file is a leftover of
+    // its interrupted save; anything else in its place is left alone.
+    const fs::path old_temp = dir / (file + ".tmp");
+    const fs::file_type leftover = fs::symlink_status(old_temp, ec).type();
+    if (leftover == fs::file_type::regular || leftover == fs::file_type::symlink) fs::remove(old_temp, ec);
+    if (!write_temp(dir, bytes, temp)) return false;
+    if (write_pause) write_pause(write_pause_context);
+    return true;
+}
+
+enum Placing { REPLACE, IF_UNCHANGED, ONLY_NEW };
+
+// Puts the temporary file in the file's place: over it, only while it is as
+// `seen` found it, or only where none is.
+WriteResult place(const fs::path& dir, const fs::path& temp, const fs::path& target, Placing how,
+                  const FileStamp& seen) {
+    std::error_code ec;
+    WriteResult result = WRITE_DONE;
+    if (how == IF_UNCHANGED && !(file_stamp(target.string()) == seen)) {
+        result = WRITE_CHANGED;
+    } else if (how == ONLY_NEW) {
+        // A hard link is made only where no file is; the temporary name goes after.
+        if (::link(temp.c_str(), target.c_str()) == 0) result = WRITE_DONE;
+        else if (errno == EEXIST || fs::symlink_status(target, ec).type() != fs::file_type::not_found)
+            result = WRITE_CHANGED;
+        else if (fs::rename(temp, target, ec), ec) result = WRITE_FAILED;  // a file system without links
+    } else {
+        // rename replaces a symlink in the target's place, never the file it points at.
+        fs::rename(temp, target, ec);
+        if (ec) result = WRITE_FAILED;
+    }
+    std::error_code ignored;
+    fs::remove(temp, ignored);  // gone already after a rename
+    if (result == WRITE_DONE) sync_folder(dir);
+    return result;
+}
+
+WriteResult write_placed(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes,
+                         Placing how, const FileStamp& seen) {
+    const fs::path dir = folder;
+    fs::path temp;
+    if (!prepare_write(dir, file, bytes, temp)) return WRITE_FAILED;
+    return place(dir, temp, dir / file, how, seen);
 }
 
 }  // namespace
@@ -184,35 +266,64 @@ LevelError read_level_file(const std::string& folder, const std::string& name, s
 }
 
 bool write_file_atomically(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes) {
+    return write_placed(folder, file, bytes, REPLACE, {}) == WRITE_DONE;
+}
+
+WriteResult write_file_if_unchanged(const std::string& folder, const std::string& file,
+                                    const std::vector<uint8_t>& bytes, const FileStamp& seen) {
+    return write_placed(folder, file, bytes, IF_UNCHANGED, seen);
+}
+
+WriteResult write_new_file(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes) {
+    return write_placed(folder, file, bytes, ONLY_NEW, {});
+}
+
+FileStamp file_stamp(const std::string& path) {
+    struct stat st {};
+    FileStamp s;
+    if (::lstat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctime_ns = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+bool read_own_file(const std::string& path, size_t max_bytes, std::string& out) {
+    out.clear();
+    // Non-blocking, so that a FIFO in its place is not waited on; not through
+    // a symlink, so that nothing outside the folder is ever read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) {
+        out.resize(max_bytes + 1);
+        size_t got = 0;
+        while (got < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n > 0) got += static_cast<size_t>(n);
+            else if (n == 0 || errno != EINTR) break;
+        }
+        out.resize(got);
+    }
+    ::close(fd);
+    return regular;
+}
+
+void sweep_stale_temp_files(const std::string& folder) {
     std::error_code ec;
-    const fs::path dir = folder;  // the user's folder may not exist yet
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) return false;
-    const fs::path target = dir / file;
-    const fs::path temp = dir / (file + ".tmp");
-    // A leftover of an interrupted save goes; anything else in its place
-    // makes the save fail. O_EXCL creates the file anew and never follows a link.
-    const fs::file_type leftover = fs::symlink_status(temp, ec).type();
-    if (leftover == fs::file_type::regular || leftover == fs::file_type::symlink) fs::remove(temp, ec);
-    if (!write_durably(temp, bytes)) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    // rename replaces a symlink in the target's place, never the file it points at.
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    sync_folder(dir);
-    return true;
+    if (fs::is_directory(folder, ec)) remove_stale_files(folder);
+}
+
+void set_write_pause_for_tests(void (*pause)(void*), void* context) {
+    write_pause = pause;
+    write_pause_context = context;
 }
 
 LevelError write_level_file(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
     if (const LevelError e = check_level_name(name)) return e;
-    std::error_code ec;
-    if (fs::is_directory(folder, ec)) remove_stale_files(folder);
     return write_file_atomically(folder, name + ".txt", bytes) ? LEVEL_OK : ERR_SAVE_FAILED;
 }

@@ -35,7 +35,9 @@ void pad_to_four(std::vector<uint8_t>& bytes) {
 
 LevelFit level_fit(const LevelData& lv) {
     if (lv.width > LEVEL_MAX_SIZE || lv.height > LEVEL_MAX_SIZE) return LEVEL_TOO_BIG;
-    if (lv.player_x > LEVEL_MAX_HERO || lv.player_y > LEVEL_MAX_HERO) return LEVEL_HERO_OUTSIDE;
-    if (lv.start_cam_x > LEVEL_MAX_CAM_X || lv.start_cam_y > LEVEL_MAX_CAM_Y) return LEVEL_CAMERA_OUTSIDE;
+    if (lv.player_x < 1 || lv.player_x > lv.width || lv.player_y < 1 || lv.player_y > lv.height)
+        return LEVEL_HERO_OUTSIDE;
+    if (lv.start_cam_x > max_start_cam_x(lv.width) || lv.start_cam_y > max_start_cam_y(lv.height))
+        return LEVEL_CAMERA_OUTSIDE;
     return LEVEL_FITS;
 }

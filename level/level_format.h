@@ -10,12 +10,11 @@ constexpr size_t LEVEL_HEADER_BYTES = 8;
 // reads up to column map_w + 3 and row map_h + 3, and the grid ends at 40.
 constexpr int LEVEL_MAX_SIZE = 37;
 
-// The farthest start the play view can show: the hero stands on a cell of the
-// grid (0..40), and the first screen reads up to 10 columns and 8 rows past
-// the start camera's cell (start + 1), which must also lie in the grid.
-constexpr int LEVEL_MAX_HERO = 40;
-constexpr int LEVEL_MAX_CAM_X = 29;
-constexpr int LEVEL_MAX_CAM_Y = 31;
+// The first play screen shows 10 columns and 8 rows from the start camera's
+// corner on: a start camera lies within the map so that the screen does too
+// (at 0 on a map narrower or lower than the screen).
+constexpr int SCREEN_COLUMNS = 10;
+constexpr int SCREEN_ROWS = 8;
 
 struct LevelData {
     uint8_t reserved0 = 0;  // header byte 0, ignored by the game
@@ -38,8 +37,13 @@ constexpr size_t level_byte_count(int width, int height) {
 }
 
 // Whether the game can play a level: what is wrong first, or LEVEL_FITS.
+// The hero starts on a square of the map (column 1..width, row 1..height);
+// the start camera is at most at column width - 10 and row height - 8.
 enum LevelFit { LEVEL_FITS, LEVEL_TOO_BIG, LEVEL_HERO_OUTSIDE, LEVEL_CAMERA_OUTSIDE };
 LevelFit level_fit(const LevelData& level);
+// The farthest start camera of a level of this size.
+constexpr int max_start_cam_x(int width) { return width > SCREEN_COLUMNS ? width - SCREEN_COLUMNS : 0; }
+constexpr int max_start_cam_y(int height) { return height > SCREEN_ROWS ? height - SCREEN_ROWS : 0; }
 
 // Reads a level from the front of `data`; bytes after the last cell are
 // ignored. False when a byte the header or the cells need is missing.

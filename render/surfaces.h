@@ -23,6 +23,7 @@ enum SurfaceId {
     S_ASKSAVE,  // the question "Uložit změny?"
     S_NACITAM,
     S_LOADING,  // inside nacitam
+    S_NOTICE,   // a short sign above everything (sound off or on)
     // Never shown.
     S_STS,
     S_PWIN,

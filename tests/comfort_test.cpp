@@ -3,6 +3,8 @@
 // on a goal.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "app/menu_keys.h"
+#include "app/notice.h"
 #include "app/status_line.h"
 #include "level/level_names.h"
 #include "level/level_text.h"
@@ -32,6 +35,65 @@ void expect_highlight(const Sim& sim, int control) {
 }
 
 }  // namespace
+
+// ---- the sound sign --------------------------------------------------------------
+
+// M shows a short sign of sound off or on over the window's top right
+// corner, in the menus, in play and in the editor; it goes by itself (the
+// window is woken for it); M typed into the password box is a letter.
+TEST(SoundSign, MShowsWhetherSoundIsOffOrOnForAMoment) {
+    Sim sim;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", (sim.folder / "config").c_str(), 1);
+    to_main_menu(sim);
+    const Surface& sign = sim.f.surf[S_NOTICE];
+    const Control& text = sim.f.ctl[C_NOTICE];
+    EXPECT_FALSE(sign.visible);
+    sim.tap(VK_M);
+    EXPECT_FALSE(sim.f.sound_on);
+    EXPECT_TRUE(sign.visible);
+    EXPECT_EQ(text.text, "Zvuk vypnut");
+    EXPECT_EQ(text.parent, S_NOTICE);
+    EXPECT_LE(next_wake(sim.f), sim.now() + NOTICE_MS) << "the window wakes to take it away";
+    sim.run_for(NOTICE_MS - 10);
+    EXPECT_TRUE(sign.visible);
+    sim.run_for(20);
+    EXPECT_FALSE(sign.visible);
+    // In play, and pressed again while it shows: the newer sign, its own moment.
+    sim.click(C_START_GAME);
+    sim.click(C_NEW_GAME);
+    sim.run_for(15100);
+    ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
+    sim.tap(VK_M);
+    EXPECT_TRUE(sim.f.sound_on);
+    EXPECT_EQ(text.text, "Zvuk zapnut");
+    sim.run_for(1000);
+    sim.tap(VK_M);
+    EXPECT_FALSE(sim.f.sound_on);
+    EXPECT_EQ(text.text, "Zvuk vypnut");
+    sim.run_for(1000);
+    EXPECT_TRUE(sign.visible) << "the second press shows for its whole moment";
+    sim.run_for(600);
+    EXPECT_FALSE(sign.visible);
+    // M typed into the password box is a letter: no sign.
+    sim.key(VK_ESCAPE, true);
+    for (int i = 0; i < 3 && !sim.visible(S_MENU_PAUSE); ++i) sim.run_frames(1);
+    sim.key(VK_ESCAPE, false);
+    sim.click(C_PAUSE_PASSWORD);
+    sim.tap(VK_M);
+    EXPECT_FALSE(sign.visible);
+    EXPECT_FALSE(sim.f.sound_on);
+    // In the editor.
+    Sim editor;
+    to_main_menu(editor);
+    editor.tap(VK_E);
+    ASSERT_EQ(editor.g.game_mode, MODE_EDITOR);
+    editor.tap(VK_M);
+    EXPECT_TRUE(editor.f.surf[S_NOTICE].visible);
+    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
 
 // ---- menus by keyboard --------------------------------------------------------
 
@@ -150,7 +212,102 @@ TEST(MenuKeys, AfterALossThePauseMenuOffersPlayAgainFirstAndEscapeStays) {
     EXPECT_FALSE(sim.visible(S_MENU_PAUSE));
 }
 
+// The credits close with Escape, Enter or Space as with a click; the key
+// that closed them chooses nothing in the menu under them.
+TEST(MenuKeys, TheCreditsCloseWithEscapeEnterOrSpace) {
+    for (int vk : {VK_ESCAPE, VK_RETURN, VK_SPACE}) {
+        SCOPED_TRACE(vk);
+        Sim sim;
+        to_main_menu(sim);
+        sim.tap(VK_DOWN);
+        sim.tap(VK_RETURN);  // "Credits"
+        ASSERT_TRUE(sim.visible(S_NACITAM));
+        sim.tap(VK_DOWN);  // an arrow does not close them
+        EXPECT_TRUE(sim.visible(S_NACITAM));
+        // The window may hand the game one press twice (once for each widget it
+        // passes): the second is the same press, not one on the menu under them.
+        sim.key(vk, true);
+        sim.key(vk, true);
+        sim.key(vk, false);
+        EXPECT_FALSE(sim.visible(S_NACITAM));
+        EXPECT_EQ(sim.f.ui.credits_open, 0);
+        EXPECT_TRUE(sim.visible(S_MENU0)) << "the main menu stays, no item chosen";
+        EXPECT_FALSE(sim.visible(S_MENU1) || sim.visible(S_MENU2) || sim.visible(S_MENU3));
+        EXPECT_TRUE(sim.f.surf[S_NACITAM].pixels.empty());
+        expect_highlight(sim, C_CREDITS);  // where it was: Enter opens them again
+        sim.tap(VK_RETURN);
+        EXPECT_TRUE(sim.visible(S_NACITAM));
+    }
+}
+
 // ---- the password box --------------------------------------------------------------
+
+// A refused password is seen, not only heard (with sound off there is no
+// sound at all): the panel under the box says so in red until a key or
+// another panel; a known password shows no such sign.
+TEST(PasswordBox, ARefusedPasswordIsToldInRedOnThePanelUnderTheBox) {
+    const struct {
+        const char* name;
+        int opener;
+        bool sound;
+        const char* typed;
+        int sign;  // -1: none
+    } cases[] = {
+        {"from Start hry", C_ENTER_PASSWORD, true, "XXXXX", C_WRONG_PASSWORD_START},
+        {"from Start hry, sound off", C_ENTER_PASSWORD, false, "XXXXX", C_WRONG_PASSWORD_START},
+        {"from the pause menu", C_PAUSE_PASSWORD, true, "KAME", C_WRONG_PASSWORD_PAUSE},
+        {"an empty box", C_ENTER_PASSWORD, true, "", C_WRONG_PASSWORD_START},
+        {"a known one", C_ENTER_PASSWORD, true, "sklad", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim;
+        to_main_menu(sim);
+        sim.f.sound_on = c.sound;
+        sim.click(C_START_GAME);
+        if (c.opener == C_PAUSE_PASSWORD) {
+            sim.click(C_NEW_GAME);
+            sim.run_for(15100);
+            sim.key(VK_ESCAPE, true);
+            for (int i = 0; i < 3 && !sim.visible(S_MENU_PAUSE); ++i) sim.run_frames(1);
+            sim.key(VK_ESCAPE, false);
+            ASSERT_TRUE(sim.visible(S_MENU_PAUSE));
+        }
+        on_hover(sim.f, c.opener);  // the pointer on the item, as before a click
+        sim.click(c.opener);
+        on_text_edited(sim.f, C_PASSWORD, c.typed);
+        // Enter in the box; the window hands the same press on to the game
+        // once the box is gone: it chooses nothing on the panel under it.
+        on_enter(sim.f, C_PASSWORD);
+        sim.key(VK_RETURN, true);
+        sim.key(VK_RETURN, false);
+        EXPECT_FALSE(sim.visible(S_MENU_HESLO));
+        for (int id : {C_WRONG_PASSWORD_START, C_WRONG_PASSWORD_PAUSE}) {
+            EXPECT_EQ(sim.f.ctl[id].visible, id == c.sign) << id;
+            EXPECT_EQ(sim.f.ctl[id].text, "Neplatné heslo");
+        }
+        if (c.sign < 0) {
+            EXPECT_EQ(sim.g.game_mode, MODE_PLAY);
+            continue;
+        }
+        const Control& sign = sim.f.ctl[c.sign];
+        EXPECT_TRUE(sim.visible(sign.parent)) << "on the panel that shows";
+        expect_highlight(sim, c.opener);  // Enter opens the box again, it starts no new game
+        EXPECT_EQ(sign.fore_colour & 0xFF, 0xFFu) << "red";
+        EXPECT_FALSE(sign.border) << "no menu item";
+        on_hover(sim.f, c.opener);
+        EXPECT_TRUE(sign.visible) << "the mouse passing by leaves it";
+        sim.tap(VK_DOWN);
+        EXPECT_FALSE(sign.visible) << "a key takes it away";
+        // Shown again, another panel takes it away too.
+        sim.click(c.opener);
+        on_text_edited(sim.f, C_PASSWORD, "QQQQQ");
+        sim.click(C_PASSWORD_OK);
+        ASSERT_TRUE(sign.visible);
+        sim.click(c.opener);
+        EXPECT_FALSE(sign.visible);
+    }
+}
 
 TEST(PasswordBox, OpensEmptyWithItsHintAndTheKeyboardInIt) {
     for (int opener : {C_ENTER_PASSWORD, C_PAUSE_PASSWORD}) {

@@ -193,6 +193,40 @@ TEST_F(Editor, TheHerosStartStaysOnTheMap) {
     EXPECT_EQ(g.player_y, 9);
 }
 
+// Shrinking the map keeps the start camera's first screen on it, so that
+// the map saves and test-plays (a start camera off the map is refused).
+TEST_F(Editor, TheStartCameraStaysOnTheMapWhenItShrinks) {
+    struct Case {
+        int w, h;            // the size before
+        int32_t cam_x, cam_y;
+        const char* box;     // the box typed into, and its new size
+        const char* size;
+        int32_t want_x, want_y;
+    } cases[] = {
+        {35, 35, 25, 27, "lev_wi", "12", 2, 27},
+        {35, 35, 25, 27, "lev_he", "8", 25, 0},
+        {20, 20, 4, 5, "lev_wi", "14", 4, 5},  // still on the map: stays
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.box) + " " + k.size);
+        set_size(k.w, k.h);
+        command(C_MAP_NEW);
+        g.player_x = g.player_y = 2;
+        g.start_cam_x = k.cam_x;
+        g.start_cam_y = k.cam_y;
+        type_size(std::string(k.box) == "lev_wi" ? C_LEV_WI : C_LEV_HE, k.size);
+        EXPECT_EQ(g.start_cam_x, k.want_x);
+        EXPECT_EQ(g.start_cam_y, k.want_y);
+        f.io.boxes.clear();
+        command(C_MAP_RUN);
+        EXPECT_TRUE(f.io.boxes.empty()) << (f.io.boxes.empty() ? "" : f.io.boxes[0].text);
+        EXPECT_EQ(g.game_mode, MODE_PLAY) << "the test run plays the map";
+        frames(2);
+        sim.click(C_LEAVE_PLAY);  // "Zpět do editoru"
+        ASSERT_EQ(g.game_mode, MODE_EDITOR);
+    }
+}
+
 // ---- the test run ----
 
 // A stone pushed into a beam and out again, and the hero dies in that beam:

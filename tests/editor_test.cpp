@@ -611,8 +611,7 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     build_map();
     fs::create_directories(data());
     std::ofstream(data() / "short.txt", std::ios::binary) << std::string("\x00\x0c\x09\x00", 4);
-    // Levels whose start the play view cannot hold: the first play frame
-    // would end the program.
+    // Levels whose start lies off the map.
     auto level_file = [&](const char* name, uint8_t cam_x, uint8_t cam_y, uint8_t hero_x, uint8_t hero_y) {
         std::string bytes = {0, 10, 10, 0, char(cam_x), char(cam_y), char(hero_x), char(hero_y)};
         for (int i = 0; i < 100; ++i) bytes += std::string("\x00\x01", 2);
@@ -622,11 +621,15 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     level_file("hero_row41", 0, 0, 5, 41);
     level_file("camera30", 30, 0, 5, 5);
     level_file("camera_row32", 0, 32, 5, 5);
+    level_file("hero11", 0, 0, 11, 5);
+    level_file("camera_row3", 0, 3, 5, 5);
     const std::string long_name(248, 'x');  // with ".txt.tmp" one byte over 255
     const char* const hero_outside =
-        "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+        "Mapu nelze otevřít: start hrdiny leží mimo mapu (sloupec musí být od 1 do její šířky, řádek od 1 do její "
+        "výšky).";
     const char* const camera_outside =
-        "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+        "Mapu nelze otevřít: počáteční pohled sahá za okraj mapy (sloupec nejvýše o 10 menší než šířka mapy, řádek "
+        "nejvýše o 8 menší než její výška).";
     const char* const too_long = "Název mapy je příliš dlouhý. Zkraťte ho prosím.";
     const Saved before = snapshot();
     struct Case {
@@ -646,6 +649,8 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
         {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "hero_row41", S_OPENMAP, hero_outside, "the hero in row 41"},
         {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "camera30", S_OPENMAP, camera_outside, "the camera in column 30"},
         {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "camera_row32", S_OPENMAP, camera_outside, "the camera in row 32"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "hero11", S_OPENMAP, hero_outside, "the hero in column 11 of 10"},
+        {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "camera_row3", S_OPENMAP, camera_outside, "the camera in row 3 of 10"},
         {C_MAP_SAVE, C_SAVE_NAME, C_SAVE_OK, long_name.c_str(), S_SAVEMP, too_long, "a save under a name too long"},
         {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, long_name.c_str(), S_OPENMAP, too_long, "an open of a name too long"},
         {C_MAP_OPEN, C_OPEN_NAME, C_OPEN_OK, "../x", S_OPENMAP, nullptr, "a name leaving the data folder"},
@@ -679,13 +684,15 @@ TEST_F(EditorFiles, RefusedCommandsSayWhyAndKeepTheMapAndTheDialog) {
     EXPECT_TRUE(f.io.boxes.empty());
 }
 
-// The farthest starts the play view holds load and play without ending the
-// program, also when the keys walk and look around.
+// The farthest starts a level may have (the hero on the map's last square,
+// the first screen at the map's far corner) load and play without ending
+// the program, also when the keys walk and look around.
 TEST_F(EditorFiles, TheFarthestStartsPlayWithoutEndingTheProgram) {
     fs::create_directories(data());
     struct Case {
         uint8_t w, h, cam_x, cam_y, hero_x, hero_y;
-    } cases[] = {{10, 10, 29, 31, 40, 40}, {37, 37, 29, 31, 1, 1}, {37, 37, 0, 0, 40, 0}, {10, 8, 0, 0, 0, 40}};
+    } cases[] = {{10, 10, 0, 2, 10, 10}, {37, 37, 27, 29, 1, 1}, {37, 37, 0, 0, 37, 1},
+                 {10, 8, 0, 0, 1, 8},    {37, 37, 27, 29, 37, 37}, {3, 3, 0, 0, 3, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "camera " << int(c.cam_x) << "," << int(c.cam_y) << " hero "
                                         << int(c.hero_x) << "," << int(c.hero_y));

@@ -133,8 +133,7 @@ TEST_F(DataFolder, WithNowhereToWriteASaveFailsWithItsMessage) {
     EXPECT_FALSE(save_level(f, "lost"));
     ASSERT_EQ(f.io.boxes.size(), 1u);
     EXPECT_EQ(f.io.boxes[0].text,
-              "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal beze "
-              "změny.");
+              level_save_failed_text((sim.folder / "program" / "lib" / "zorkin" / "data" / "lost.txt").string()));
     EXPECT_FALSE(f.io.ended);
     // Opening a level there is refused as a level that does not exist, not a crash.
     f.io.boxes.clear();

@@ -4,10 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "assets/resources.h"
+#include "level/level_files.h"
 #include "level/level_format.h"
 #include "app/levels.h"
 #include "tests/sim.h"
@@ -269,17 +274,6 @@ TEST_F(LevelIo, FileLengthAndHeaderBytesThatDoNotMatter) {
     EXPECT_TRUE(f.io.boxes.empty());
 }
 
-TEST_F(LevelIo, EmptySizeLoadsAnEmptyMap) {
-    std::vector<uint8_t> b = {0, 0, 9, 0, 1, 1, 3, 4};
-    write_file(data / "empty.txt", b);
-    ASSERT_TRUE(load_level(f, "empty", -1));
-    EXPECT_EQ(g.map_w, 0);
-    EXPECT_EQ(g.map_h, 9);
-    EXPECT_EQ(g.player_x, 3);
-    EXPECT_EQ(g.map.at(5, 9).kind, KIND_FLOOR);
-    EXPECT_EQ(f.ctl[C_LEV_WI].text, "0");
-}
-
 TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
     struct Case {
         const char* why;
@@ -289,9 +283,11 @@ TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
     const char* const missing = "Mapa s tímto názvem neexistuje. Zkontrolujte prosím název.";
     const char* const not_a_level = "Soubor nelze přečíst jako mapu: je příliš krátký nebo poškozený.";
     const char* const hero_outside =
-        "Mapu nelze otevřít: start hrdiny leží mimo hrací plochu (sloupec i řádek nejvýše 40).";
+        "Mapu nelze otevřít: start hrdiny leží mimo mapu (sloupec musí být od 1 do její šířky, řádek od 1 do její "
+        "výšky).";
     const char* const camera_outside =
-        "Mapu nelze otevřít: počáteční pohled leží mimo hrací plochu (sloupec nejvýše 29, řádek nejvýše 31).";
+        "Mapu nelze otevřít: počáteční pohled sahá za okraj mapy (sloupec nejvýše o 10 menší než šířka mapy, řádek "
+        "nejvýše o 8 menší než její výška).";
     std::vector<uint8_t> short_one = LEVEL0;
     short_one.pop_back();
     // Level 0 with header byte `at` set to `value`.
@@ -306,8 +302,16 @@ TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
         {"header cut", {0, 10, 10, 0, 0}, not_a_level},
         {"hero in column 41", level0_with(6, 41), hero_outside},
         {"hero in row 255", level0_with(7, 255), hero_outside},
+        // The hero stands on a square of the map; the first screen lies on it.
+        {"hero in column 11 of 10", level0_with(6, 11), hero_outside},
+        {"hero in row 11 of 10", level0_with(7, 11), hero_outside},
+        {"hero in column 0", level0_with(6, 0), hero_outside},
+        {"hero in row 0", level0_with(7, 0), hero_outside},
+        {"no columns: no square for the hero", {0, 0, 9, 0, 0, 0, 3, 4}, hero_outside},
         {"start camera column 30", level0_with(4, 30), camera_outside},
         {"start camera row 32", level0_with(5, 32), camera_outside},
+        {"start camera column 1 of a map 10 wide", level0_with(4, 1), camera_outside},
+        {"start camera row 3 of a map 10 high", level0_with(5, 3), camera_outside},
         {"38 wide", filled_level(38, 10, KIND_FLOOR, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
         {"38 high", filled_level(10, 38, KIND_FLOOR, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
         {"255 x 255", filled_level(255, 255, KIND_WALL, 1), "Mapu nelze otevřít: je větší než 37 x 37 polí."},
@@ -409,10 +413,21 @@ TEST_F(LevelIo, FailedSaveShowsAnErrorAndKeepsTheOldFile) {
         void (*prepare)(const fs::path& data);
         void (*undo)(const fs::path& data);
     };
+    // A file size limit stops even root's writes: the disk "fills" after 100 bytes.
+    static rlimit old_limit{};
     const Case cases[] = {
-        {"a folder where the temporary file goes",
-         [](const fs::path& d) { fs::create_directories(d / "keep.txt.tmp" / "inner"); },
-         [](const fs::path& d) { fs::remove_all(d / "keep.txt.tmp"); }},
+        {"the disk takes no more bytes",
+         [](const fs::path&) {
+             signal(SIGXFSZ, SIG_IGN);
+             getrlimit(RLIMIT_FSIZE, &old_limit);
+             rlimit small = old_limit;
+             small.rlim_cur = 100;
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [](const fs::path&) {
+             setrlimit(RLIMIT_FSIZE, &old_limit);
+             signal(SIGXFSZ, SIG_DFL);
+         }},
         {"a file where the data folder goes",
          [](const fs::path& d) {
              fs::rename(d, d.parent_path() / "moved");
@@ -425,12 +440,13 @@ TEST_F(LevelIo, FailedSaveShowsAnErrorAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         c.prepare(data);
-        EXPECT_FALSE(save_level(f, "keep")) << c.why;
-        expect_one_box(
-            "Mapu se nepodařilo uložit. Zkontrolujte, zda lze zapisovat do složky data. Původní soubor zůstal beze "
-            "změny.",
-            c.why);
+        const bool saved = save_level(f, "keep");
         c.undo(data);
+        EXPECT_FALSE(saved) << c.why;
+        expect_one_box(
+            "Mapu se nepodařilo uložit do souboru " + (data / "keep.txt").string() +
+                ". Zkontrolujte, zda lze do této složky zapisovat. Původní soubor zůstal beze změny.",
+            c.why);
         EXPECT_EQ(read_file(data / "keep.txt"), old) << c.why;
         EXPECT_EQ(listing(data), (std::vector<std::string>{"keep.txt"})) << c.why;
     }
@@ -438,8 +454,67 @@ TEST_F(LevelIo, FailedSaveShowsAnErrorAndKeepsTheOldFile) {
     fs::create_directories(data / "dir.txt" / "inner");
     EXPECT_FALSE(save_level(f, "dir"));
     EXPECT_EQ(f.io.boxes.size(), 1u);
-    EXPECT_FALSE(fs::exists(data / "dir.txt.tmp"));
-    EXPECT_TRUE(fs::is_directory(data / "dir.txt" / "inner"));
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"dir.txt", "dir.txt/inner", "keep.txt"}));
+    // A folder at an older version's temporary name stops no save, and stays.
+    f.io.boxes.clear();
+    fs::create_directories(data / "keep.txt.tmp" / "inner");
+    EXPECT_TRUE(save_level(f, "keep"));
+    EXPECT_TRUE(f.io.boxes.empty());
+    EXPECT_TRUE(fs::is_directory(data / "keep.txt.tmp" / "inner"));
+}
+
+// Two writes at once, the second one forced in between the first one's
+// temporary file and its rename: each has a temporary file of its own, so
+// both saves of one level succeed (the last rename's level stays); a write
+// that may not replace what came meanwhile leaves it whole.
+TEST_F(LevelIo, WritesAtOnceNeverShareATemporaryFile) {
+    struct Between {
+        std::function<void()> other;
+        static void pause(void* self) {
+            auto* b = static_cast<Between*>(self);
+            if (!b->other) return;
+            const std::function<void()> run = std::move(b->other);
+            b->other = nullptr;
+            run();
+        }
+    };
+    const std::vector<uint8_t> theirs = {7, 7, 7}, ours = {1, 2, 3, 4};
+    const struct {
+        const char* name;
+        std::function<WriteResult()> write;  // ours, with theirs forced in
+        WriteResult result;
+        std::vector<uint8_t> stays;
+    } cases[] = {
+        {"a save over theirs", [&] { return write_file_atomically(data.string(), "x.txt", ours) ? WRITE_DONE : WRITE_FAILED; },
+         WRITE_DONE, ours},
+        {"a write only over what it read", [&] { return write_file_if_unchanged(data.string(), "x.txt", ours, file_stamp((data / "x.txt").string())); },
+         WRITE_CHANGED, theirs},
+        {"a write only as a new file", [&] { return write_new_file(data.string(), "x.txt", ours); }, WRITE_CHANGED, theirs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        Between between{[&] { ASSERT_TRUE(write_file_atomically(data.string(), "x.txt", theirs)); }};
+        set_write_pause_for_tests(&Between::pause, &between);
+        const WriteResult result = c.write();
+        set_write_pause_for_tests(nullptr, nullptr);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(read_file(data / "x.txt"), c.stays);
+        EXPECT_EQ(listing(data), (std::vector<std::string>{"x.txt"})) << "no temporary file is left";
+    }
+    // Two games saving the editor's map under one name: neither is told of a failure.
+    Sim other;
+    ASSERT_TRUE(load_level(other.f, "", 1));
+    other.f.io.program_folder = sim.folder.string();
+    Between between{[&] { EXPECT_TRUE(save_level(other.f, "both")); }};
+    set_write_pause_for_tests(&Between::pause, &between);
+    const bool saved = save_level(f, "both");
+    set_write_pause_for_tests(nullptr, nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(f.io.boxes.empty());
+    EXPECT_TRUE(other.f.io.boxes.empty());
+    EXPECT_EQ(read_file(data / "both.txt"), LEVEL0) << "the last rename's level stays";
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"both.txt", "x.txt"}));
 }
 
 TEST_F(LevelIo, SaveNeverWritesThroughALinkLeftAtTheTemporaryName) {

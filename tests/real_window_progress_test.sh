@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Progress kept in the real window: level 0 of a new game won with its stored
-# solution, the game ended and started again; "Start hry" then offers
+# solution (Enter in the pause menu that appears under a resting pointer goes
+# on to level 1), the game ended and started again; "Start hry" then offers
 # "Pokračovat", which starts level 1, and the best solution kept replays.
 # usage: real_window_progress_test.sh GAME LEVEL_TOOL OUTDIR
 set -euo pipefail
@@ -46,10 +47,24 @@ sleep 2
 import -window root "$out/won.png" 2>/dev/null || true
 check "the level's progress is written" 'grep -qx "reached 1" "$progress" && grep -q "^level 0 steps 9 secs [0-9]*$" "$progress"'
 check "the best solution is kept" '[ -f "$best" ]'
-replay=$("$tool" replay --demo "$best" || true)
+replay_status=0
+replay=$("$tool" replay --demo "$best" 2>"$out/replay.err") || replay_status=$?
 echo "$replay" | sed -n 1,3p
 check "the best solution replays to the win in 9 steps" \
     '[ "$(printf "%s\n" "$replay" | sed -n 1,2p)" = "$(printf "outcome won\nsteps 9")" ]'
+check "the replay ends as the best's end line says" '[ $replay_status = 0 ] || { cat "$out/replay.err"; false; }'
+# The pointer rests where "Vložit heslo" of the pause menu will appear: the
+# menu shows under it, and Enter still goes on to the next level, as the
+# keyboard's highlight ("Pokračovat") says.
+xdotool mousemove --window "$wid" 319 228
+sleep 7
+import -window root "$out/pause_after_win.png" 2>/dev/null || true
+xdotool key Return
+sleep 2
+import -window root "$out/after_enter.png" 2>/dev/null || true
+read -r _ x y < <("$tool" unpack --builtin 1 | grep '^hero ')
+hero=$(grep '^paint' "$out/paints1.log" | tail -n 1 | awk '{print $6, $7}')
+check "Enter after a win under a resting pointer goes on to level 1" '[ "$hero" = "$((64 * x)) $((52 * y))" ]'
 kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=
 
 start_game 2

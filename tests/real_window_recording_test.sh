@@ -36,8 +36,10 @@ end=$(tail -n 1 "$file" 2>/dev/null || true)
 echo "recording: $(wc -c <"$file" 2>/dev/null) bytes, $end"
 check "the recording is of level 0 and ends lost after 5 steps" \
     '[ "$(sed -n 2p "$file")" = "level 0" ] && [[ "$end" =~ ^end\ lost\ 5\ 6\ 5$ ]]'
-replay=$("$tool" replay --demo "$file" || true)
+replay_status=0
+replay=$("$tool" replay --demo "$file" 2>"$out/replay.err") || replay_status=$?
 echo "$replay"
+check "the replay ends as the recording's end line says" '[ $replay_status = 0 ] || { cat "$out/replay.err"; false; }'
 read -r _ _ steps x y <<<"$end"
 check "the replay ends as the window did" \
     '[ "$(printf "%s\n" "$replay" | sed -n 1,3p)" = "$(printf "outcome lost\nsteps %s\nhero %s %s" "$steps" "$x" "$y")" ]'

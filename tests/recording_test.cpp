@@ -63,6 +63,7 @@ TEST(Recording, EveryBuiltinSolutionReplaysToTheSameState) {
         EXPECT_EQ(replayed.frames, played.frames) << n;
         EXPECT_EQ(rec.outcome, "won") << n;
         EXPECT_EQ(rec.steps, played.steps) << n;
+        EXPECT_EQ(replay_mismatch(parsed, replayed), "") << n;
         EXPECT_LT(text.size(), 16u * size_t(played.steps) + 200) << n;
     }
 }
@@ -146,6 +147,22 @@ TEST(Recording, DamagedTextIsRefusedWithItsLine) {
         {"a word too many", head + "5 R L\n", "line 3"},
         {"lines after the end", head + "end won 1 2 3\n5 R\n", "line 4"},
         {"unknown line", head + "jump\n", "line 3"},
+        // Numbers are whole words of digits: a damaged one is not read by its front.
+        {"a damaged frame count", head + "1\x85 D\nend none 0 1 1\n", "line 3"},
+        {"a count with a sign", head + "+5 D\nend none 0 1 1\n", "line 3"},
+        {"a level number with a tail", "zorkin recording 1\nlevel 3x\nend none 0 1 1\n", "line 2"},
+        {"a level number with a sign", "zorkin recording 1\nlevel +3\nend none 0 1 1\n", "line 2"},
+        {"a played-as number with a sign", head + "number -0\nend none 0 1 1\n", "line 3"},
+        {"a key state with a sign", head + "keys 0 0 +1 0 0 0\nend none 0 1 1\n", "line 3"},
+        {"an end with a damaged number", head + "end won 1\x85 2 3\n", "line 3"},
+        {"an end with an unknown outcome", head + "end wno 1 2 3\n", "line 3"},
+        {"an end with a number too few", head + "end won 1 2\n", "line 3"},
+        {"steps beyond what the game counts", head + "end won 40000 2 3\n", "line 3"},
+        // An hour of play at most, so a tiny file cannot ask for days of replay.
+        {"a run of an hour and a frame", head + "230401 .\nend none 0 1 1\n", "line 3"},
+        {"runs that add up past an hour", head + "230000 .\n401 R\nend none 0 1 1\n", "line 4"},
+        // Cut short: the end line is how a whole recording is told from a part.
+        {"no end line", head + "5 R\n", "line 3"},
     };
     for (const auto& c : cases) {
         Recording r;
@@ -153,6 +170,34 @@ TEST(Recording, DamagedTextIsRefusedWithItsLine) {
         EXPECT_FALSE(parse_recording(c.text, r, error)) << c.name;
         EXPECT_EQ(error.rfind(c.line, 0), 0u) << c.name << ": " << error;
     }
+}
+
+// A play started from a copy of a game made once (as the fuzzer starts its
+// many) replays exactly as one started from a game made anew.
+TEST(Recording, AReplayFromACopiedGameIsTheSame) {
+    const std::unique_ptr<Form1> menu = new_replay_menu();
+    for (int n : {0, 5, 12}) {
+        std::vector<Move> moves;
+        std::string error;
+        ASSERT_TRUE(parse_moves(builtin_solution(n), moves, error));
+        ReplayResult played;
+        Recording rec;
+        ASSERT_TRUE(replay_level(nullptr, n, moves, 0, played, error, &rec)) << error;
+        ReplayResult fresh, copied;
+        ASSERT_TRUE(replay_recording(rec, fresh, error)) << error;
+        ASSERT_TRUE(replay_recording(rec, copied, error, nullptr, menu.get())) << error;
+        EXPECT_EQ(copied.state, fresh.state) << n;
+        EXPECT_EQ(copied.frames, fresh.frames) << n;
+        EXPECT_EQ(copied.outcome, OUTCOME_WON) << n;
+    }
+}
+
+// A recording of exactly an hour's frames still reads.
+TEST(Recording, AnHourOfFramesIsTheMost) {
+    Recording r;
+    std::string error;
+    EXPECT_TRUE(parse_recording("zorkin recording 1\nlevel 0\n230000 .\n400 R\nend none 0 6 8\n", r, error)) << error;
+    EXPECT_EQ(r.frames.size(), size_t(RECORDING_MAX_FRAMES));
 }
 
 // With a folder, every level played is a new file there; a file already there
@@ -183,4 +228,75 @@ TEST(Recorder, OneFilePerLevelPlayedNothingOverwritten) {
     EXPECT_EQ(left.outcome, "none");
     EXPECT_EQ(left.steps, 1);
     EXPECT_FALSE(fs::exists(dir / "level0-004.rec"));
+    // Each replays to the end its end line tells; the one left from the pause
+    // menu is no win (its clock stopped, but the rules ended nothing).
+    for (const Recording* r : {&lost, &left}) {
+        ReplayResult out;
+        ASSERT_TRUE(replay_recording(*r, out, error)) << error;
+        EXPECT_EQ(replay_mismatch(*r, out), "");
+    }
+}
+
+// The outcome of a replay is what the rules said: a level left paused is not
+// won, a loss taken back is not lost; and an end line that the replay does
+// not reach is told, with what each says.
+TEST(Recording, TheReplaysEndIsTheRulesAndIsComparedWithTheEndLine) {
+    Sim sim;
+    record_levels(sim.f, "");
+    new_game(sim);
+    step(sim, VK_LEFT);
+    sim.key(VK_ESCAPE, true);
+    for (int i = 0; i < 5 && !sim.visible(S_MENU_PAUSE); ++i) ASSERT_TRUE(sim.run_frames(1));
+    sim.key(VK_ESCAPE, false);
+    sim.click(C_LEAVE_PLAY);
+    const Recording paused = sim.f.recorder.last;
+    ASSERT_EQ(paused.outcome, "none");
+
+    std::vector<Move> moves;
+    std::string error;
+    ASSERT_TRUE(parse_moves(builtin_solution(0), moves, error));
+    ReplayResult won_play;
+    Recording won;
+    ASSERT_TRUE(replay_level(nullptr, 0, moves, 0, won_play, error, &won));
+    ASSERT_EQ(won.outcome, "won");
+    // Into the beam and a step back: the loss is taken back, the level goes on.
+    ReplayResult back_play;
+    Recording back;
+    ASSERT_TRUE(replay_level(nullptr, 0, {{'U', 0}, {'U', 0}, {'U', 0}, {'U', 0}, {'Z', 0}, {'w', 5}}, 0, back_play, error, &back));
+    ASSERT_TRUE(back.undos.empty()) << "the step taken back is left out of the recording";
+    ASSERT_EQ(back.steps, back_play.steps);
+
+    auto with_end = [](Recording r, const char* outcome, int steps, int x, int y) {
+        r.outcome = outcome;
+        r.steps = steps;
+        r.hero_x = x;
+        r.hero_y = y;
+        return r;
+    };
+    const struct {
+        const char* name;
+        Recording r;
+        Outcome outcome;
+        bool agrees;
+    } cases[] = {
+        {"left from the pause menu", paused, OUTCOME_NONE, true},
+        {"won", won, OUTCOME_WON, true},
+        {"a loss taken back", back, OUTCOME_NONE, true},
+        {"an end line that says lost", with_end(won, "lost", won.steps, won.hero_x, won.hero_y), OUTCOME_WON, false},
+        {"an end line with other steps", with_end(won, "won", won.steps + 1, won.hero_x, won.hero_y), OUTCOME_WON, false},
+        {"an end line with the hero elsewhere", with_end(won, "won", won.steps, won.hero_x, won.hero_y + 1), OUTCOME_WON, false},
+        {"a pause that says won", with_end(paused, "won", paused.steps, paused.hero_x, paused.hero_y), OUTCOME_NONE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayResult out;
+        ASSERT_TRUE(replay_recording(c.r, out, error)) << error;
+        EXPECT_EQ(out.outcome, c.outcome);
+        const std::string differs = replay_mismatch(c.r, out);
+        EXPECT_EQ(differs.empty(), c.agrees) << differs;
+        if (!c.agrees) {
+            EXPECT_NE(differs.find(std::string("says \"") + c.r.outcome + " " + std::to_string(c.r.steps)), std::string::npos) << differs;
+            EXPECT_NE(differs.find(std::string("ends \"") + outcome_name(c.outcome)), std::string::npos) << differs;
+        }
+    }
 }

@@ -2,6 +2,8 @@
 // makes, and the player's choice to turn them off.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +166,44 @@ TEST(Sounds, MTurnsSoundOffAndTheSettingIsKept) {
     Sim fourth;
     load_sound_setting(fourth.f);
     EXPECT_TRUE(fourth.f.sound_on);
+    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
+
+// The settings file is read as the progress is: only a plain file of ours,
+// never through a symlink (whatever it points at), never waiting on a FIFO.
+TEST(Sounds, TheSettingIsReadOnlyFromAPlainFile) {
+    Sim sim;
+    const fs::path config = sim.folder / "config", file = config / "zorkin" / "settings";
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& file);
+        bool sound_on;
+    } cases[] = {
+        {"a plain file", [](const fs::path& p) { std::ofstream(p) << "sound off\n"; }, false},
+        {"a plain file without a line end", [](const fs::path& p) { std::ofstream(p) << "sound off"; }, false},
+        {"a symlink to a file that says off",
+         [](const fs::path& p) {
+             std::ofstream(p.parent_path() / "elsewhere") << "sound off\n";
+             fs::create_symlink(p.parent_path() / "elsewhere", p);
+         },
+         true},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, true},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); }, true},
+        {"a longer first line", [](const fs::path& p) { std::ofstream(p) << "sound offish\n"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        Sim next;
+        load_sound_setting(next.f);
+        EXPECT_EQ(next.f.sound_on, c.sound_on);
+    }
     if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
 }

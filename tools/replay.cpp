@@ -1,5 +1,6 @@
 #include "tools/replay.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "app/events.h"
@@ -19,6 +20,7 @@
 #include "assets/resources.h"
 #include "level/level_format.h"
 #include "app/levels.h"
+#include "app/recording.h"
 #include "rules/rules.h"
 #include "rules/state_hash.h"
 
@@ -99,6 +101,20 @@ int vk_of(char key) {
 // solver's fast frame.
 void logic_frame(Form1& f) { session_frame(f.session, f.g, f.keys, read_input(f.io.key_down), f.events); }
 
+// What the rules reported of the level's end in the frame just run. A hero
+// who dies on the flag ends the level lost.
+void note_verdict(Play& p) {
+    for (const RuleEvent& e : p.form->events)
+        if (e.what == EV_LEVEL_LOST) p.verdict = OUTCOME_LOST;
+        else if (e.what == EV_LEVEL_WON && p.verdict != OUTCOME_LOST) p.verdict = OUTCOME_WON;
+}
+
+// A step back or a restart that brought the level back into play takes its end back.
+void note_back_in_play(Play& p) {
+    const GameState& g = p.form->g;
+    if (g.player_dead == 0 && g.level_over == 0 && g.clock_on == -1) p.verdict = OUTCOME_NONE;
+}
+
 // Runs the frame loop until one more frame has run; false when no frame will
 // (the program ended, or the last level's victory stopped the loop).
 bool one_frame(Play& p) {
@@ -106,6 +122,7 @@ bool one_frame(Play& p) {
     if (p.logic_only) {
         if (f.g.game_mode != MODE_PLAY) return false;
         logic_frame(f);
+        note_verdict(p);
         ++p.frames;
         return true;
     }
@@ -115,6 +132,7 @@ bool one_frame(Play& p) {
         if (due == INT64_MAX || f.io.ended || !f.timer1.enabled) return false;
         advance(f, due);
     }
+    note_verdict(p);
     ++p.frames;
     for (uint8_t id : f.sounds) p.sounds.push_back({id, p.frames});
     f.sounds.clear();
@@ -129,25 +147,35 @@ bool ended(const Play& p) { return p.form->g.clock_on == 0 || p.form->io.ended; 
 
 Outcome play_outcome(const Play& p) {
     if (p.form->io.ended) return OUTCOME_DAMAGED;  // nothing else ends the program in a replay
-    if (p.form->g.player_dead == -1) return OUTCOME_LOST;
-    if (ended(p)) return OUTCOME_WON;
-    return OUTCOME_NONE;
+    return p.verdict;
 }
 
-bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error, bool record) {
-    p.form = std::make_unique<Form1>();
+std::unique_ptr<Form1> new_replay_menu() {
+    auto f = std::make_unique<Form1>();
+    // No level file is read or written: the program folder is never used.
+    form_create(*f, "/nonexistent-zorkin-replay");
+    on_load(*f);
+    return f;
+}
+
+bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error, bool record,
+                const Form1* menu) {
+    p.form = menu ? std::make_unique<Form1>(*menu) : new_replay_menu();
     p.frames = 0;
     p.pushes = 0;
     Form1& f = *p.form;
-    // No level file is read or written: the program folder is never used.
-    form_create(f, "/nonexistent-zorkin-replay");
     if (record) record_levels(f, "");
-    on_load(f);
     // As a password start does: the level number, the load, then play mode.
     // A file is loaded as the built-in level it may become: what the game
     // would not survive ends the program here, as it would in the game.
     // A file given no number plays in level 0's place (its floor theme, its password).
     f.ui.lev_no = static_cast<int16_t>(builtin < 0 ? 0 : builtin);
+    std::vector<uint8_t> stored;
+    if (!level_bytes && !custom_resource(101 + builtin, stored)) {
+        error = "there is no built-in level " + std::to_string(builtin);
+        return false;
+    }
+    const size_t boxes_before = f.io.boxes.size();  // the editor's tiles may have had their say
     bool loaded = false;
     try {
         loaded = level_bytes ? load_level_bytes(f, *level_bytes, true) : load_level(f, "", static_cast<int16_t>(builtin));
@@ -156,7 +184,8 @@ bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, s
     }
     if (f.io.ended) return true;
     if (!loaded) {
-        error = f.io.boxes.empty() ? "the level did not load" : "the level did not load: " + f.io.boxes.back().text;
+        error = f.io.boxes.size() == boxes_before ? "the level did not load"
+                                                   : "the level did not load: " + f.io.boxes.back().text;
         return false;
     }
     set_game_mode(f, MODE_PLAY);
@@ -171,6 +200,7 @@ void play_move(Play& p, const Move& m) {
         const int vk = m.key == 'Z' ? VK_Z : VK_R;
         on_key(f, vk, true);
         on_key(f, vk, false);
+        note_back_in_play(p);
         return;
     }
     if (ended(p)) return;
@@ -246,11 +276,11 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
     return true;
 }
 
-bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view) {
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view, const Form1* menu) {
     Play p;
     const std::vector<uint8_t>* bytes = r.builtin >= 0 ? nullptr : &r.bytes;
     const int number = r.builtin >= 0 ? r.builtin : r.number;
-    if (!start_play(p, bytes, number, error)) return false;
+    if (!start_play(p, bytes, number, error, false, menu)) return false;
     Form1& f = *p.form;
     for (int i = 0; i < POLLED_KEY_COUNT; ++i) f.keys.key_states[POLLED_KEYS[i]] = f.session.start_keys[i] = r.start_keys[i];
     size_t resume = 0, undo = 0;
@@ -259,6 +289,7 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error,
         for (; resume < r.resumes.size() && r.resumes[resume] <= i; ++resume) on_click(f, C_RESUME);
         for (; undo < r.undos.size() && r.undos[undo] <= i; ++undo)
             if (!undo_step(f)) return false;
+        note_back_in_play(p);
         return true;
     };
     for (size_t i = 0; i < r.frames.size() && !f.io.ended; ++i) {
@@ -285,6 +316,16 @@ bool replay_recording(const Recording& r, ReplayResult& out, std::string& error,
     return true;
 }
 
+std::string replay_mismatch(const Recording& r, const ReplayResult& out) {
+    const std::string played = std::string(outcome_name(out.outcome)) + " " + std::to_string(out.steps) + " " +
+                               std::to_string(out.hero_x) + " " + std::to_string(out.hero_y);
+    const std::string recorded = r.outcome + " " + std::to_string(r.steps) + " " + std::to_string(r.hero_x) + " " +
+                                 std::to_string(r.hero_y);
+    if (played == recorded) return "";
+    return "the replay ends \"" + played + "\", the recording's end line says \"" + recorded +
+           "\" (outcome, steps, hero column and row)";
+}
+
 // ---- the solver ---------------------------------------------------------------------
 
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
@@ -298,7 +339,8 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
     Search s;
     SolveLimits limits;
     limits.max_steps = max_steps;
-    limits.max_states = max_states;
+    limits.max_states = std::min(max_states, SOLVE_MAX_STATES);
+    limits.max_bytes = SOLVE_MAX_BYTES;
     limits.wait_frames = wait_frames;
     limits.margin = margin;
     search_start(s, p.form->g, limits);
@@ -309,5 +351,6 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
     out.moves = s.line;
     out.states = search_states(s);
     out.exhausted = s.state == SOLVE_EXHAUSTED;
+    out.out_of_memory = s.out_of_memory;
     return true;
 }

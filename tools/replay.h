@@ -12,6 +12,9 @@ struct Recording;
 
 #include "app/solver.h"  // Move
 
+// The most frames one arrow move runs (play_move): the key held up to 40, then let go for one.
+constexpr long MOVE_MAX_FRAMES = 41;
+
 // "L R U D w24 ...": letters may run together ("LLUR"); spaces, line breaks
 // and ';' comments to the end of a line are ignored.
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error);
@@ -31,6 +34,10 @@ struct Play {
     long frames = 0;  // play frames run since the start
     int pushes = 0;   // steps that moved an object
     bool logic_only = false;  // the solver's frames: the rules without drawing or the frame loop
+    // How the rules ended the level: won or lost in the frame that ended it;
+    // none while it goes on (again, once a step back or a restart takes the
+    // end back). A pause stops the clock but ends nothing.
+    Outcome verdict = OUTCOME_NONE;
     std::vector<std::pair<int, long>> sounds;  // every sound the game queued, with the play frame it came in
 };
 
@@ -39,8 +46,12 @@ struct Play {
 // as a built-in level would be. False with `error` set when the level does
 // not load; a load that ends the program starts a play already DAMAGED.
 // With `record`, the game's recorder records the play.
+// With `menu`, the play starts from a copy of that game (one new_replay_menu
+// made) instead of a game made anew: much quicker where many are played.
 bool start_play(Play& p, const std::vector<uint8_t>* level_bytes, int builtin, std::string& error,
-                bool record = false);
+                bool record = false, const Form1* menu = nullptr);
+// A game made and loaded as start_play makes one, to start plays from.
+std::unique_ptr<Form1> new_replay_menu();
 // Plays one move: an arrow is held until the hero's step ends or is refused,
 // then let go for one frame; a wait runs its frames. Stops early when the
 // level ends.
@@ -67,7 +78,12 @@ bool replay_level(const std::vector<uint8_t>* level_bytes, int builtin, const st
 // Plays a recording through the real frames: each frame with its recorded
 // keys, the pause menu left where play was resumed. With `view`, the play
 // view's picture after the last frame is put there.
-bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view = nullptr);
+bool replay_recording(const Recording& r, ReplayResult& out, std::string& error, Picture* view = nullptr,
+                      const Form1* menu = nullptr);
+
+// Where a replay's end differs from the end line of its recording (outcome,
+// steps, hero): what each says; "" when they agree.
+std::string replay_mismatch(const Recording& r, const ReplayResult& out);
 
 // The stored solution of built-in level n ("" when there is none).
 std::string builtin_solution(int n);
@@ -81,7 +97,11 @@ struct SolveResult {
     bool found = false;
     std::vector<Move> moves;
     long states = 0;
-    bool exhausted = false;  // the whole reachable space was searched
+    bool exhausted = false;      // the whole reachable space was searched
+    bool out_of_memory = false;  // cut short: the states took SOLVE_MAX_BYTES
 };
+// The most states a search may visit, and the most memory their keys may take.
+constexpr long SOLVE_MAX_STATES = 5'000'000;
+constexpr size_t SOLVE_MAX_BYTES = size_t(1) << 30;
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
                  int wait_frames, SolveResult& out, std::string& error, int margin = 0);

@@ -109,9 +109,29 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& 
     return true;
 }
 
+// What stands at `path` when it is no regular file ("" for a regular file or
+// none): a rename over it would put a plain file in its place.
+std::string not_a_file(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";  // none there, or the write itself will fail and say so
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "no regular file";
+}
+
 // Writes through a temporary file beside `path` and a rename, so a full disk
-// or a failed write leaves an existing file as it was.
+// or a failed write leaves an existing file as it was. Only a regular file is
+// replaced, or a new one made: a device, a FIFO, a folder or a link in its
+// place is refused and left as it is.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    if (const std::string what = not_a_file(path); !what.empty()) {
+        error = "will not write " + path + ": it is " + what + ", not a regular file";
+        return false;
+    }
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -135,6 +155,25 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return true;
 }
 
+// Why the game refuses a level, "" when it plays it.
+std::string unfit_reason(const LevelData& level) {
+    const std::string size = std::to_string(level.width) + " x " + std::to_string(level.height);
+    switch (level_fit(level)) {
+        case LEVEL_TOO_BIG:
+            return "the level is " + size + ", wider or higher than " + std::to_string(LEVEL_MAX_SIZE) + " cells";
+        case LEVEL_HERO_OUTSIDE:
+            return "the hero starts at column " + std::to_string(level.player_x) + ", row " +
+                   std::to_string(level.player_y) + ", off the " + size + " map";
+        case LEVEL_CAMERA_OUTSIDE:
+            return "the start camera " + std::to_string(level.start_cam_x) + " " + std::to_string(level.start_cam_y) +
+                   " shows beyond the " + size + " map (at most column " +
+                   std::to_string(max_start_cam_x(level.width)) + ", row " + std::to_string(max_start_cam_y(level.height)) +
+                   ")";
+        case LEVEL_FITS: break;
+    }
+    return "";
+}
+
 int cmd_pack(const std::vector<std::string>& args) {
     bool pad = false;
     std::vector<std::string> paths;
@@ -149,18 +188,7 @@ int cmd_pack(const std::vector<std::string>& args) {
     LevelData level;
     if (!level_from_text(std::string(text.begin(), text.end()), level, error)) return fail(paths[0] + ": " + error);
     // The format holds more than the game plays; a built-in level must load.
-    std::string unfit;
-    switch (level_fit(level)) {
-        case LEVEL_TOO_BIG: unfit = "wider or higher than " + std::to_string(LEVEL_MAX_SIZE) + " cells"; break;
-        case LEVEL_HERO_OUTSIDE:
-            unfit = "the hero starts beyond column or row " + std::to_string(LEVEL_MAX_HERO);
-            break;
-        case LEVEL_CAMERA_OUTSIDE:
-            unfit = "the start camera lies beyond column " + std::to_string(LEVEL_MAX_CAM_X) + " or row " +
-                    std::to_string(LEVEL_MAX_CAM_Y);
-            break;
-        case LEVEL_FITS: break;
-    }
+    const std::string unfit = unfit_reason(level);
     if (!unfit.empty()) {
         if (pad) return fail(paths[0] + ": " + unfit);
         std::fprintf(stderr, "zorkin-level: note: the game refuses this level: %s\n", unfit.c_str());
@@ -243,13 +271,29 @@ struct LevelSource {
 };
 
 // The level of FILE or of "--builtin N" at args[at]; moves `at` past them.
-bool level_source(const std::vector<std::string>& args, size_t& at, LevelSource& src, std::string& error) {
+// With `playable`, a FILE the game would refuse is refused here, the reason named.
+bool level_source(const std::vector<std::string>& args, size_t& at, LevelSource& src, std::string& error,
+                  bool playable = true) {
     if (at >= args.size()) {
         error = "a FILE or --builtin N is needed";
         return false;
     }
     src.builtin = args[at] == "--builtin";
-    if (!src.builtin) return read_file(args[at++], src.bytes, error, true);
+    if (!src.builtin) {
+        const std::string path = args[at++];
+        if (!read_file(path, src.bytes, error, true)) return false;
+        LevelData level;
+        if (!playable) return true;
+        if (!parse_level(src.bytes, level)) {
+            error = path + ": the data end before the level does (" + std::to_string(src.bytes.size()) + " bytes)";
+            return false;
+        }
+        if (const std::string unfit = unfit_reason(level); !unfit.empty()) {
+            error = path + ": the game refuses this level: " + unfit;
+            return false;
+        }
+        return true;
+    }
     if (at + 1 >= args.size() || !parse_number(args[at + 1], src.number)) {
         error = "--builtin needs a level number";
         return false;
@@ -266,13 +310,15 @@ int cmd_unpack(const std::vector<std::string>& args) {
     size_t at = 0;
     LevelSource src;
     std::string error;
-    if (!level_source(args, at, src, error)) return fail(error);
+    if (!level_source(args, at, src, error, false)) return fail(error);
     if (at != args.size()) return usage();
     LevelData level;
     const std::vector<uint8_t>& bytes = src.bytes;
     if (!parse_level(bytes, level))
         return fail("the data end before the level does (" + std::to_string(bytes.size()) + " bytes)");
     std::fputs(level_to_text(level).c_str(), stdout);
+    if (const std::string unfit = unfit_reason(level); !unfit.empty())
+        std::fprintf(stderr, "zorkin-level: note: the game refuses this level: %s\n", unfit.c_str());
     // Bytes after the last cell are no part of the level: say so, unless they
     // are the zero fill of a stored level.
     const size_t used = level_byte_count(level.width, level.height);
@@ -346,18 +392,40 @@ int cmd_trace(const std::vector<std::string>& args) {
     return 0;
 }
 
-// Reads "--name N" pairs from args[at..]; false on anything else.
-bool read_options(const std::vector<std::string>& args, size_t at, std::vector<std::pair<std::string, long*>> known) {
+// An option "--name N" and the numbers it takes.
+struct Option {
+    const char* name;
+    long* value;
+    long lo, hi;
+    const char* what;  // what the number counts, for the message
+};
+
+// Idle frames after each move that still make sense: four seconds of play.
+constexpr long MAX_MARGIN = 4 * 64;
+
+// Reads "--name N" pairs from args[at..]; false with `error` naming the
+// option (or the word) on anything else.
+bool read_options(const std::vector<std::string>& args, size_t at, const std::vector<Option>& known,
+                  std::string& error) {
     for (; at < args.size(); at += 2) {
-        bool matched = false;
-        for (auto& [name, value] : known) {
-            if (args[at] != name || at + 1 >= args.size()) continue;
-            const std::string& v = args[at + 1];
-            if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return false;
-            *value = std::stol(v);
-            matched = true;
+        const Option* o = nullptr;
+        for (const Option& k : known)
+            if (args[at] == k.name) o = &k;
+        if (!o) {
+            error = "unknown option " + args[at] + " (this command takes";
+            for (const Option& k : known) error += std::string(" ") + k.name + " N";
+            error += known.empty() ? " none)" : ")";
+            return false;
         }
-        if (!matched) return false;
+        const std::string v = at + 1 < args.size() ? args[at + 1] : std::string();
+        const std::string range = std::to_string(o->lo) + ".." + std::to_string(o->hi);
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos ||
+            std::stol(v) < o->lo || std::stol(v) > o->hi) {
+            error = std::string(o->name) + " needs a number " + range + " (" + o->what + ")" +
+                    (v.empty() ? std::string() : ", not \"" + v + "\"");
+            return false;
+        }
+        *o->value = std::stol(v);
     }
     return true;
 }
@@ -405,7 +473,8 @@ int cmd_replay(const std::vector<std::string>& args) {
     std::string error;
     ReplayResult r;
     Recording recording;
-    if (!rest.empty() && rest[0] == "--demo") {
+    const bool demo = !rest.empty() && rest[0] == "--demo";
+    if (demo) {
         const bool with_view = rest.size() == 4 && rest[2] == "--view";
         if ((rest.size() != 2 && !with_view) || !record_to.empty()) return usage();
         std::vector<uint8_t> text;
@@ -423,7 +492,14 @@ int cmd_replay(const std::vector<std::string>& args) {
         std::vector<Move> moves;
         if (!parse_moves(rest[at++], moves, error)) return fail(error);
         long wait = 0;
-        if (!read_options(rest, at, {{"--wait", &wait}})) return usage();
+        if (!read_options(rest, at, {{"--wait", &wait, 0, RECORDING_MAX_FRAMES, "idle frames, an hour at most"}}, error))
+            return fail(error);
+        // The frames the moves may take, at most: the waits and a step's longest.
+        long frames = wait;
+        for (const Move& m : moves) frames += m.key == 'w' ? m.frames : MOVE_MAX_FRAMES;
+        if (frames > RECORDING_MAX_FRAMES)
+            return fail("the moves and --wait may take " + std::to_string(frames) + " frames, more than an hour (" +
+                        std::to_string(RECORDING_MAX_FRAMES) + ")");
         if (!replay_level(src.file(), src.level(), moves, static_cast<int>(wait), r, error,
                           record_to.empty() ? nullptr : &recording))
             return fail(error);
@@ -439,6 +515,10 @@ int cmd_replay(const std::vector<std::string>& args) {
         if (!write_file(record_to, std::vector<uint8_t>(text.begin(), text.end()), error)) return fail(error);
     }
     if (r.outcome == OUTCOME_DAMAGED) return fail("the game ended the program: " + r.message);
+    // A recording says how it ended: a replay that ends otherwise is no faithful one.
+    if (demo) {
+        if (const std::string differs = replay_mismatch(recording, r); !differs.empty()) return fail(differs);
+    }
     return 0;
 }
 
@@ -448,11 +528,13 @@ constexpr int VERIFY_WAIT = 200;
 
 int cmd_verify(const std::vector<std::string>& args) {
     long margin = -1;
-    if (!read_options(args, 0, {{"--margin", &margin}})) return usage();
+    std::string error;
+    if (!read_options(args, 0, {{"--margin", &margin, 0, MAX_MARGIN, "idle frames after every move"}}, error))
+        return fail(error);
     int bad = 0;
     for (int n = 0; n < 19; ++n) {
         std::vector<Move> moves;
-        std::string error;
+        error.clear();
         ReplayResult r, late;
         const std::string text = builtin_solution(n);
         if (text.empty()) error = "no stored solution";
@@ -483,15 +565,21 @@ int cmd_solve(const std::vector<std::string>& args) {
     if (!level_source(args, at, src, error)) return fail(error);
     long max_steps = 60, max_states = 400000, wait = 6, margin = 0;
     if (!read_options(args, at,
-                      {{"--max-steps", &max_steps}, {"--max-states", &max_states}, {"--wait", &wait}, {"--margin", &margin}}))
-        return usage();
+                      {{"--max-steps", &max_steps, 1, 10000, "moves in a line"},
+                       {"--max-states", &max_states, 1, SOLVE_MAX_STATES, "states searched"},
+                       {"--wait", &wait, 0, MAX_MARGIN, "idle frames of a wait move"},
+                       {"--margin", &margin, 0, MAX_MARGIN, "idle frames after every move"}},
+                      error))
+        return fail(error);
     SolveResult r;
     if (!solve_level(src.file(), src.level(), static_cast<int>(max_steps), max_states,
                      static_cast<int>(wait), r, error, static_cast<int>(margin)))
         return fail(error);
     if (!r.found) {
         std::printf("no solution within %ld steps (%ld states%s)\n", max_steps, r.states,
-                    r.exhausted ? ", all searched" : ", search cut short");
+                    r.exhausted        ? ", all searched"
+                    : r.out_of_memory ? ", search cut short: the states took all the memory allowed"
+                                      : ", search cut short");
         return 1;
     }
     std::printf("%s\nmoves %zu states %ld\n", moves_to_text(r.moves).c_str(), r.moves.size(), r.states);

@@ -7,6 +7,7 @@
 #include "app/screens.h"
 #include "app/editor/commands.h"
 #include "app/editor/editor.h"
+#include "level/level_format.h"
 #include "rules/rules.h"
 
 namespace {
@@ -169,8 +170,8 @@ void size_box_lost_focus(Form1& f, int control) {
     const bool ring_walled = shrinks && ringed;
     if (ring_walled) wall_round(g);
     // The first screen and the hero stay on the map.
-    g.start_cam_x = std::clamp(g.start_cam_x, 0, std::max(0, g.map_w - 10));
-    g.start_cam_y = std::clamp(g.start_cam_y, 0, std::max(0, g.map_h - 8));
+    g.start_cam_x = std::clamp<int32_t>(g.start_cam_x, 0, max_start_cam_x(g.map_w));
+    g.start_cam_y = std::clamp<int32_t>(g.start_cam_y, 0, max_start_cam_y(g.map_h));
     keep_hero_inside(g, ring_walled);
     trace_beams(g);
     drop_edit_if_unchanged(f);

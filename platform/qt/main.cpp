@@ -14,6 +14,7 @@
 #include "app/recording.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "level/level_files.h"
 #include "platform/qt/shell.h"
 
 namespace {
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorkin: --record needs a folder it can make or write to\n");
             return 2;
         }
+        // Told now, not after a whole game of recordings lost.
+        if (!folder_takes_new_files(dir)) {
+            std::fprintf(stderr, "zorkin: --record: no file can be written into %s\n", dir.c_str());
+            return 2;
+        }
         record_levels(form, dir);
         ++i;
     }
@@ -86,5 +92,6 @@ int main(int argc, char** argv) {
     if (!form.recorder.error.empty()) std::fprintf(stderr, "zorkin: %s\n", form.recorder.error.c_str());
     // A start-up check passes only when the first picture was painted without an error box.
     if (window.exit_after_first_frame) return window.first_frame_painted && form.io.boxes.empty() ? 0 : 1;
-    return status;
+    // A recording lost is a failure of a run asked to record.
+    return status == 0 && !form.recorder.error.empty() ? 1 : status;
 }

@@ -90,12 +90,16 @@ void show_highlight(ClickLabel* l, const Control& c);
 
 class ClickLabel : public QLabel {
 public:
-    ClickLabel(Shell* shell, int id, QWidget* parent) : QLabel(parent), shell_(shell), id_(id) {}
+    ClickLabel(Shell* shell, int id, QWidget* parent) : QLabel(parent), shell_(shell), id_(id) {
+        setMouseTracking(true);
+    }
     bool highlighted = false;  // as last shown
 
 protected:
-    void enterEvent(QEnterEvent* e) override {
-        QLabel::enterEvent(e);
+    // The pointer moving over an item takes the highlight; a panel that
+    // appears under a resting pointer (an enter without a move) does not.
+    void mouseMoveEvent(QMouseEvent* e) override {
+        QLabel::mouseMoveEvent(e);
         shell_->deliver([&] { on_hover(shell_->form, id_); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override {

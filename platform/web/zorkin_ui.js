@@ -153,7 +153,10 @@ const ZorkinUI = {
         el = document.createElement('div');
         el.className = 'label';
         el.appendChild(document.createElement('span'));  // the text, measured to fit
-        el.addEventListener('mouseenter', () => this.game('zorkin_hover', id));
+        // The pointer moving over an item takes the highlight; an item that
+        // appears under a resting pointer does not (a browser may send it a
+        // move of no distance then).
+        el.addEventListener('mousemove', e => { if (e.movementX || e.movementY) this.game('zorkin_hover', id); });
         el.addEventListener('click', () => this.game('zorkin_click', id));  // pressed and let go on it
         break;
       case CK_TEXT_BOX:

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <filesystem>
 #include <memory>
 
 #include "app/form.h"
+#include "app/menu_keys.h"
 #include "app/startup.h"
 #include "platform/qt/shell.h"
 
@@ -43,6 +46,28 @@ TEST_F(ShellFixture, EveryWordOfTheHelpTextFitsItsLabelAboveZpet) {
     EXPECT_TRUE(inside.contains(laid)) << "text " << laid.width() << " x " << laid.height() << " in "
                                        << inside.width() << " x " << inside.height();
     EXPECT_GE(help->font().pointSizeF(), 6.5) << "still readable";
+}
+
+// A menu item takes the highlight when the pointer moves over it, not when it
+// appears under a resting pointer (a panel shown after a win): Enter must go
+// on as the keyboard's highlight says.
+TEST_F(ShellFixture, AnItemAppearingUnderARestingPointerLeavesTheHighlight) {
+    form->surf[S_NACITAM].visible = false;  // the loading screen is gone: the main menu shows
+    form->surf[S_MENU0].visible = true;
+    follow_menu_highlight(*form);
+    ASSERT_TRUE(form->ctl[C_START_GAME].highlighted);
+    QLabel* credits = label_showing(form->ctl[C_CREDITS].text);
+    ASSERT_NE(credits, nullptr);
+    const QPointF at(10, 8);
+    QEnterEvent enter(at, credits->mapToGlobal(at), credits->mapToGlobal(at));
+    QCoreApplication::sendEvent(credits, &enter);
+    EXPECT_TRUE(form->ctl[C_START_GAME].highlighted) << "an enter without a move";
+    EXPECT_FALSE(form->ctl[C_CREDITS].highlighted);
+    QMouseEvent move(QEvent::MouseMove, at + QPointF(1, 0), credits->mapToGlobal(at + QPointF(1, 0)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(credits, &move);
+    EXPECT_TRUE(form->ctl[C_CREDITS].highlighted) << "the pointer moved over it";
+    EXPECT_FALSE(form->ctl[C_START_GAME].highlighted);
 }
 
 int main(int argc, char** argv) {
