@@ -89,6 +89,7 @@ enum ControlId {
     C_ASK_CANCEL,
     C_MAP_UNDO,  // the editor's history: a change back, and forward again
     C_MAP_REDO,
+    C_MAP_CHECK,  // "Ověřit": is the map winnable
     C_NOTICE,                // the sign's text, on S_NOTICE
     C_WRONG_PASSWORD_START,  // "Neplatné heslo" on the "Start hry" panel
     C_WRONG_PASSWORD_PAUSE,  // and on the pause menu
@@ -180,6 +181,10 @@ struct Form1 {
     bool refusing = false;  // the last play frame reported a refused push
     std::vector<std::pair<int32_t, int32_t>> beam_stops;  // stones beams ended on at the last trace
     Progress progress;         // the player's progress, when the window keeps it
+    // A line played for the designer ("Ověřit", "Přehrát"): the frames take
+    // their input from it instead of the keyboard until it ends or a key goes down.
+    std::vector<FrameInput> demo;
+    size_t demo_at = 0;
     PlaySession session;  // the current level's play: its input, steps, checkpoints; undo and redo
     QuickKeys quick;
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.

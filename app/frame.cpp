@@ -52,6 +52,11 @@ void play_frame(Form1& f) {
     // The keys are read once: everything this frame does sees the same input.
     FrameInput in = read_input(f.io.key_down, f.latch);
     quick_keys_input(f, in);
+    // A line played for the designer takes the keyboard's place until a key goes down.
+    if (f.demo_at < f.demo.size()) {
+        if (in.down == 0 && g.level_over == 0) in = f.demo[f.demo_at++];
+        else f.demo.clear();
+    }
     try {
         if (session_frame_begin(f.session, g, f.keys, in, f.events) == KEY_HELD) {
             show_screen(f, SCREEN_PAUSED);

@@ -70,6 +70,8 @@ namespace {
 
 bool in_byte(int32_t v) { return v >= 0 && v <= 255; }
 
+}  // namespace
+
 // The editor's map as a level file holds it, or what keeps it from one.
 LevelError designed_level(const Form1& f, LevelData& lv) {
     const GameState& g = f.g;
@@ -96,7 +98,6 @@ LevelError designed_level(const Form1& f, LevelData& lv) {
     return LEVEL_OK;
 }
 
-}  // namespace
 
 bool save_level(Form1& f, const std::string& name) {
     LevelData lv;

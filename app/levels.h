@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "level/level_files.h"
+
 struct Form1;
 
 // With an empty name, built-in level `level` (resource 101 + level); with
 // level -1, the file <data folder>/<name>.txt (see data_folder). True when a level was
 // loaded; a refused file leaves the map and all state as they were.
 bool load_level(Form1& f, const std::string& name, int16_t level);
+// The editor's map as a level file holds it, or what keeps it from one.
+LevelError designed_level(const Form1& f, LevelData& lv);
 // Writes the editor's map to <data folder>/<name>.txt; true when written.
 bool save_level(Form1& f, const std::string& name);
 // The data folder of this program (see level/level_files.h).

@@ -168,7 +168,7 @@ int64_t quiet_frames(const Form1& f) {
         switch (f.g.game_mode) {
             case MODE_MENU: return menu_logo_current(f.surf) ? repeat : 0;
             case MODE_PLAY: return std::min(repeat, quiet_play(f));
-            case MODE_EDITOR: return keys_active(f) || !editor_view_current(f) ? 0 : QUIET_FOREVER;
+            case MODE_EDITOR: return keys_active(f) || f.editor.checking || !editor_view_current(f) ? 0 : QUIET_FOREVER;
             default: return QUIET_FOREVER;
         }
     } catch (const IndexError&) {

@@ -15,6 +15,7 @@ void set_game_mode(Form1& f, int16_t mode) {
     stop_recording(f);
     f.latch = KeyLatch{};  // a press made before is no business of the new mode's frames
     f.session = PlaySession{};  // nothing of a play left is taken back or played again
+    f.demo.clear();
     resize(f.surf[S_STS], 0, 0);  // the last outcome screen is done with, whatever comes
     g.game_mode = mode;
     mark_test_run(f, false);  // "Spustit" marks its own run after this

@@ -8,7 +8,7 @@ namespace {
 
 // What decides the future of a level between two moves: the hero's square and
 // every object of the level area with its fuse or flame. Flags wave for show only.
-std::string state_key(const GameState& g) {
+std::string state_key(const GameState& g, bool floor_trails) {
     std::string k;
     k.reserve(static_cast<size_t>(g.map_w * g.map_h) + 16);
     k += static_cast<char>(g.player_x);
@@ -16,7 +16,8 @@ std::string state_key(const GameState& g) {
     for (int r = 1; r <= g.map_h; ++r)
         for (int c = 1; c <= g.map_w; ++c) {
             const Cell& s = g.map.at(r, c);
-            k += static_cast<char>(s.kind * 16 + (s.dir & 15));
+            const int16_t dir = s.kind == KIND_FLOOR && !floor_trails ? 0 : s.dir;
+            k += static_cast<char>(s.kind * 16 + (dir & 15));
             if (s.lit == -1) {
                 k += '\x7f';
                 k += static_cast<char>(s.frame * 4 + s.ticks);
@@ -67,6 +68,7 @@ int arrow(char key) { return key == 'L' ? VK_LEFT : key == 'R' ? VK_RIGHT : key 
 
 void frame(Search& s, FrameInput in) {
     RuleEvents ev;
+    if (s.frames_out) s.frames_out->push_back(in);
     session_frame(s.session, s.g, s.keys, in, ev);
 }
 
@@ -110,7 +112,7 @@ void search_start(Search& s, const GameState& level_start, SolveLimits limits) {
     s.limits = std::move(limits);
     s.fresh = level_start;
     s.session.keeps_history = false;
-    s.start = state_key(level_start);
+    s.start = state_key(level_start, s.limits.floor_trails);
     s.seen.emplace(s.start, Search::Node{"", {}});
     s.queue.emplace_back(s.start, 0);
 }
@@ -143,7 +145,7 @@ bool search_run(Search& s, long nodes) {
                 s.state = SOLVE_FOUND;
                 return false;
             }
-            std::string next = state_key(s.g);
+            std::string next = state_key(s.g, s.limits.floor_trails);
             if (s.seen.count(next)) continue;
             // A state holds its key three times (the table, its child's parent, the queue) and some.
             s.bytes += 3 * next.size() + 96;
@@ -160,3 +162,13 @@ bool search_run(Search& s, long nodes) {
 }
 
 long search_states(const Search& s) { return static_cast<long>(s.seen.size()); }
+
+void search_line_frames(Search& s, const std::vector<Move>& line, std::vector<FrameInput>& frames) {
+    restore(s, s.start);
+    s.frames_out = &frames;
+    for (const Move& m : line) {
+        play(s, m);
+        if (s.limits.margin > 0) play(s, {'w', s.limits.margin});
+    }
+    s.frames_out = nullptr;
+}

@@ -28,6 +28,11 @@ struct SolveLimits {
     int wait_frames = 60;        // a wait, offered while something burns; 0 none
     int margin = 0;              // idle frames after every move: only lines a slow player can play
     std::vector<std::pair<int, int>> fixed;  // squares (column, row) whose object is never pushed
+    // The floor a pushed object leaves has no direction any more, which no
+    // rule reads: with this off, states that differ only there are one (far
+    // fewer states); on, they count apart, as the level tool has always
+    // measured its levels.
+    bool floor_trails = true;
 };
 
 enum SolveState {
@@ -52,6 +57,7 @@ struct Search {
     std::string start;
     SolveState state = SOLVE_RUNNING;
     bool out_of_memory = false;  // given up as the states took max_bytes
+    std::vector<FrameInput>* frames_out = nullptr;  // where the frames played go, when asked
     size_t bytes = 0;
     std::vector<Move> line;
 };
@@ -61,3 +67,6 @@ void search_start(Search& s, const GameState& level_start, SolveLimits limits);
 // Expands up to `nodes` states; false once the search is over.
 bool search_run(Search& s, long nodes);
 long search_states(const Search& s);
+// The frames a line takes from the search's start, as the search plays them
+// (with its margin after every move), for the window to play them again.
+void search_line_frames(Search& s, const std::vector<Move>& line, std::vector<FrameInput>& frames);

@@ -213,6 +213,7 @@ void create_controls(Form1& f) {
     // The history's buttons between the size and "Konec".
     control(f, C_MAP_UNDO, "undo", CK_BUTTON, S_EDIT_TOOL, 486, 8, 42, 25).enabled = false;
     control(f, C_MAP_REDO, "redo", CK_BUTTON, S_EDIT_TOOL, 530, 8, 44, 25).enabled = false;
+    control(f, C_MAP_CHECK, "check", CK_BUTTON, S_EDIT_TOOL, 486, 36, 88, 25);
     control(f, C_BTN_ZOR, "btn_zor", CK_TOOL_BUTTON, S_EDIT_TOOL, 8, 36, 25, 25).icon = 0;
     static const char* boxes[] = {"btn_box(0)", "btn_box(1)", "btn_box(2)", "btn_box(3)",
                                   "btn_box(4)", "btn_box(5)", "btn_box(7)"};

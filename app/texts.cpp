@@ -12,6 +12,9 @@ const char* const TEXT_MISSING_DATA =
 const char* const TEXT_BACK_TO_MENU = "Zpět do Menu";
 const char* const TEXT_BACK_TO_EDITOR = "Zpět do editoru";
 const char* const TEXT_OVERWRITE = "Přepsat";
+const char* const TEXT_PLAY_LINE = "Přehrát";
+const char* const TEXT_CLOSE = "Zavřít";
+const char* const TEXT_WINNABLE_MARK = "  ✓ ověřeno";
 const char* const TEXT_LOST = "Neúspěch";
 const char* const TEXT_WON = "Úspěch";
 
@@ -80,6 +83,7 @@ const char* control_caption(int control) {
         case C_EDITOR_QUIT: return "Konec";
         case C_MAP_UNDO: return "Zpět";
         case C_MAP_REDO: return "Znovu";
+        case C_MAP_CHECK: return "Ověřit";
         case C_DIR_CAPTION: return "směr";
         case C_SIZE_CAPTION: return "rozměry mapy";
         case C_LEV_WI: return "10";
@@ -162,6 +166,14 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
     // A designer's map has no password to show.
     if (!password.empty()) lines.insert(lines.begin(), {"HESLO: " + password, 220, 300});
     return lines;
+}
+
+std::string check_progress_text(long states) { return "Hledám výhru… prošel jsem " + std::to_string(states) + " stavů"; }
+
+std::string check_result_text(bool found, bool gave_up, size_t steps, long states, int max_steps) {
+    if (found) return "Mapu lze vyhrát: " + std::to_string(steps) + " tahů (i pomalu).";
+    if (gave_up) return "Výhru jsem nenašel v " + std::to_string(states) + " stavech; mapa je na hledání velká.";
+    return "Do " + std::to_string(max_steps) + " tahů se mapa vyhrát nedá.";
 }
 
 std::string overwrite_question_text(const std::string& name) { return "Přepsat mapu " + name + "?"; }

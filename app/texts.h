@@ -15,6 +15,9 @@ extern const char* const TEXT_MISSING_DATA;
 extern const char* const TEXT_BACK_TO_MENU;
 extern const char* const TEXT_BACK_TO_EDITOR;
 extern const char* const TEXT_OVERWRITE;  // the answer that replaces a level's file
+extern const char* const TEXT_PLAY_LINE;  // "Ověřit" found a line: play it on the map
+extern const char* const TEXT_CLOSE;
+extern const char* const TEXT_WINNABLE_MARK;  // after a level's name in the open dialog
 extern const char* const TEXT_LOST;  // the outcome label
 extern const char* const TEXT_WON;
 extern const char* const TEXT_SOUND_OFF;       // the sign M shows
@@ -49,6 +52,9 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
 std::string progress_save_error_text(const std::string& path);
 // A fault of the game itself that reached the window; the game goes on.
 std::string internal_error_text(const std::string& what);
+// "Ověřit": how far the search has come, and what it found.
+std::string check_progress_text(long states);
+std::string check_result_text(bool found, bool gave_up, size_t steps, long states, int max_steps);
 // Saving would replace another level's file.
 std::string overwrite_question_text(const std::string& name);
 // What a win could not keep: the progress file (`progress_path`, empty when

@@ -7,6 +7,7 @@
 #include "app/editor/editor.h"
 #include "level/level_files.h"
 #include "render/led_font.h"
+#include "app/texts.h"
 #include "tests/editor_fixture.h"
 
 namespace {
@@ -289,4 +290,99 @@ TEST(EditorStart, NothingOfALevelPlayedBeforeLeaksIntoTheEditor) {
     EXPECT_FALSE(shows_heslo());
     draw_led_text(sts, sim.f.surf[S_LLDFONT], "HESLO: KONEC", 220, 300);
     EXPECT_TRUE(shows_heslo()) << "the check itself finds a password drawn there";
+}
+
+namespace {
+
+// Runs editor frames until "Ověřit" is done (at most `frames`).
+void check_to_the_end(EditorDesign& t, int frames = 4000) {
+    for (int i = 0; i < frames && t.f.editor.checking; ++i) t.frames(1);
+}
+
+}  // namespace
+
+// "Ověřit" finds a line for a small designed level while the editor's frames
+// go on, plays it on the map in a test run that wins, and marks the saved
+// level in the open dialog; an unwinnable map gets its answer; a search is
+// stopped at once with "Zrušit".
+TEST_F(EditorDesign, TheCheckFindsALinePlaysItAndMarksTheLevel) {
+    // A beam across the way to the flag, a stone beside it to push into it.
+    set_size(12, 9);
+    command(C_MAP_NEW);
+    for (int c = 1; c <= 12; ++c) place(C_BTN_BOX1, c, 1), place(C_BTN_BOX1, c, 9);
+    for (int r = 1; r <= 9; ++r) place(C_BTN_BOX1, 1, r), place(C_BTN_BOX1, 12, r);
+    sim.click(C_BTN_BOX4);
+    on_scroll(f, C_DIR_BAR, 2);  // a laser firing right
+    place(2, 5);
+    place(C_BTN_BOX2, 4, 6);    // the stone, to push up into the beam
+    place(C_BTN_BOX7, 9, 3);    // the flag beyond the beam
+    place(C_BTN_ZOR, 4, 7);
+    sim.click(C_MAP_SAVE);
+    on_text_edited(f, C_SAVE_NAME, "overena");
+    sim.click(C_SAVE_OK);
+    sim.click(C_MAP_CHECK);
+    EXPECT_TRUE(f.editor.checking);
+    EXPECT_TRUE(sim.visible(S_ASKSAVE));
+    check_to_the_end(*this);
+    ASSERT_FALSE(f.editor.checking);
+    ASSERT_TRUE(f.editor.check_found) << f.ctl[C_LABEL_ASK].text;
+    EXPECT_EQ(f.ctl[C_LABEL_ASK].text.rfind("Mapu lze vyhrát", 0), 0u) << f.ctl[C_LABEL_ASK].text;
+    EXPECT_TRUE(f.ctl[C_ASK_SAVE].visible);
+    // Marked in the open dialog's list, and opened by its name alone.
+    command(C_MAP_OPEN);
+    ASSERT_EQ(f.ctl[C_LIST_MAPS].items.size(), 1u);
+    EXPECT_EQ(f.ctl[C_LIST_MAPS].items[0], std::string("overena") + TEXT_WINNABLE_MARK);
+    on_list_pick(f, C_LIST_MAPS, 0, false);
+    EXPECT_EQ(f.ctl[C_OPEN_NAME].text, "overena");
+    sim.click(C_OPEN_CANCEL);
+    // "Přehrát": the line played on the map in a test run, which it wins.
+    sim.click(C_MAP_CHECK);
+    check_to_the_end(*this);
+    sim.click(C_ASK_SAVE);
+    ASSERT_EQ(g.game_mode, MODE_PLAY);
+    EXPECT_TRUE(f.editor.test_run);
+    for (int i = 0; i < 3000 && g.level_over == 0 && g.game_mode == MODE_PLAY; ++i) frames(1);
+    EXPECT_EQ(g.level_over, -1);
+    EXPECT_EQ(g.player_dead, 0) << "the line wins";
+    sim.run_for(8000);
+    ASSERT_EQ(g.game_mode, MODE_EDITOR);
+    // Changed and saved, the level is no longer marked.
+    place(C_BTN_BOX2, 6, 6);
+    sim.click(C_MAP_SAVE);
+    sim.click(C_SAVE_OK);
+    command(C_MAP_OPEN);
+    EXPECT_EQ(f.ctl[C_LIST_MAPS].items[0], "overena");
+    sim.click(C_OPEN_CANCEL);
+
+    // A room with a stone and a flag walled in: no line within the steps.
+    command(C_MAP_NEW);
+    place(C_BTN_ZOR, 3, 3);
+    place(C_BTN_BOX2, 5, 5);
+    place(C_BTN_BOX7, 9, 3);
+    for (int c = 8; c <= 10; ++c) place(C_BTN_BOX1, c, 2), place(C_BTN_BOX1, c, 4);
+    place(C_BTN_BOX1, 8, 3);
+    place(C_BTN_BOX1, 10, 3);
+    sim.click(C_MAP_CHECK);
+    check_to_the_end(*this);
+    EXPECT_FALSE(f.editor.check_found);
+    EXPECT_EQ(f.ctl[C_LABEL_ASK].text, check_result_text(false, false, 0, 0, CHECK_MAX_STEPS));
+    EXPECT_FALSE(f.ctl[C_ASK_SAVE].visible) << "nothing to play";
+    sim.click(C_ASK_CANCEL);
+    EXPECT_FALSE(sim.visible(S_ASKSAVE));
+
+    // A search stopped at once: nothing of it left, the editor as it was.
+    set_size(30, 30);
+    command(C_MAP_NEW);
+    place(C_BTN_ZOR, 15, 15);
+    place(C_BTN_BOX7, 29, 29);
+    sim.click(C_MAP_CHECK);
+    frames(2);
+    ASSERT_TRUE(f.editor.checking);
+    EXPECT_GT(search_states(f.editor.check), 0);
+    sim.click(C_ASK_CANCEL);
+    EXPECT_FALSE(f.editor.checking);
+    EXPECT_EQ(search_states(f.editor.check), 0);
+    EXPECT_FALSE(sim.visible(S_ASKSAVE));
+    frames(2);
+    EXPECT_TRUE(f.io.boxes.empty());
 }

@@ -164,8 +164,9 @@ private:
         std::vector<int> weights;
         for (int id : ids) {
             const Control& c = f_.ctl[id];
-            weights.push_back(id == C_QUIT_YES || id == C_EDITOR_QUIT               ? 1
-                              : c.parent == S_SAVEMP || c.parent == S_OPENMAP ? 12
+            // "Ověřit" searches for seconds: now and then, and its panel's answers soon.
+            weights.push_back(id == C_QUIT_YES || id == C_EDITOR_QUIT || id == C_MAP_CHECK ? 1
+                              : c.parent == S_SAVEMP || c.parent == S_OPENMAP || c.parent == S_ASKSAVE ? 12
                               : c.kind == CK_TEXT_BOX                         ? 8
                                                                               : 4);
         }
@@ -180,6 +181,14 @@ private:
         ++n.clicks;
         if (c.kind == CK_SCROLL_BAR) {
             on_scroll(f_, id, c.minimum + pick(c.maximum - c.minimum + 1));
+            return;
+        }
+        if (c.kind == CK_LIST_BOX) {  // a row of the open dialog's list, or a double click that opens it
+            if (c.items.empty()) return;
+            const bool open = pick(2) == 0;
+            const size_t boxes = f_.io.boxes.size();
+            on_list_pick(f_, id, pick(static_cast<int>(c.items.size())), open);
+            n.files_opened += open && f_.io.boxes.size() == boxes && !f_.surf[S_OPENMAP].visible;
             return;
         }
         const size_t boxes = f_.io.boxes.size();

@@ -51,6 +51,18 @@ bool editor_undo(Form1& f);
 bool editor_redo(Form1& f);
 void show_history_buttons(Form1& f);  // enabled while there is a step to go
 
+// "Ověřit" (check.cpp): the search started, stopped, run a slice a frame;
+// the line found played on the map in a test run; a saved map proven
+// winnable marked so beside its file.
+void start_check(Form1& f);
+void stop_check(Form1& f);
+void check_frame(Form1& f);
+bool check_shown_line(const Form1& f);  // a line found for the map as it is now
+void play_check_line(Form1& f);
+void mark_winnable(Form1& f);
+bool proven_winnable(const Form1& f, const std::string& name);
+std::vector<int32_t> design_key(const DesignedMap& d);
+
 // The sheet that draws a kind in the editor, or -1 when there is none.
 int editor_sheet(int16_t kind);
 // One 40 px editor cell (floor, object, beam mark) drawn into `dst` at (x, y).

@@ -146,7 +146,9 @@ void ask(Form1& f, int question, const std::string& text) {
     const bool overwrite = question == QUESTION_OVERWRITE;
     set_text(f.ctl[C_LABEL_ASK], text);
     set_text(f.ctl[C_ASK_SAVE], overwrite ? TEXT_OVERWRITE : control_caption(C_ASK_SAVE));
+    set_visible(f.ctl[C_ASK_SAVE], true);
     set_visible(f.ctl[C_ASK_DISCARD], !overwrite);
+    set_text(f.ctl[C_ASK_CANCEL], control_caption(C_ASK_CANCEL));
     show_screen(f, SCREEN_EDITOR_ASK);
 }
 
@@ -170,6 +172,12 @@ void ask_to_overwrite(Form1& f, const std::string& name) {
 void answer_question(Form1& f, int control) {
     EditorState& e = f.editor;
     show_screen(f, SCREEN_EDITOR_ASK_CLOSED);
+    if (e.question == QUESTION_CHECK) {
+        e.question = QUESTION_SAVE_CHANGES;
+        stop_check(f);
+        if (control == C_ASK_SAVE) play_check_line(f);
+        return;
+    }
     if (e.question == QUESTION_OVERWRITE) {
         // "Zrušit" goes back to the save dialog, for another name.
         e.question = QUESTION_SAVE_CHANGES;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/solver.h"
 #include "level/grid.h"
 
 struct Form1;
@@ -33,7 +34,12 @@ struct EditStep {
 };
 
 // What the question dialog asks.
-enum EditorQuestion { QUESTION_SAVE_CHANGES, QUESTION_OVERWRITE };
+enum EditorQuestion { QUESTION_SAVE_CHANGES, QUESTION_OVERWRITE, QUESTION_CHECK };
+
+// "Ověřit" looks for a line within this many moves, at a slow player's pace:
+// so many idle frames after every move.
+constexpr int CHECK_MAX_STEPS = 45;
+constexpr int CHECK_MARGIN = 12;
 
 // What "Uložit změny?" was asked for.
 enum EditorAction { ACT_NONE, ACT_LEAVE, ACT_NEW, ACT_OPEN, ACT_CLOSE_WINDOW };
@@ -59,7 +65,15 @@ struct EditorState {
     int32_t stroke_c = 0, stroke_r = 0;
     bool camera_held = false;
     int question = QUESTION_SAVE_CHANGES;  // what the question dialog asks
-    std::string overwrite_name;  // the file "Přepsat?" is about  // Shift and an arrow move the start camera: one step in the history
+    std::string overwrite_name;  // the file "Přepsat?" is about
+    // "Ověřit": the search while it runs, then the line it found for the map
+    // as it was (its design key).
+    bool checking = false;
+    Search check;
+    std::vector<int32_t> check_key;
+    bool check_found = false;
+    std::vector<Move> check_line;
+    std::vector<std::string> listed;  // the names the open dialog's rows stand for  // Shift and an arrow move the start camera: one step in the history
 };
 
 void editor_frame(Form1& f);

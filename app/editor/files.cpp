@@ -47,6 +47,7 @@ void save_under(Form1& f, const std::string& name) {
     if (!save_level(f, name)) return;
     show_screen(f, SCREEN_EDITOR_SAVE_CLOSED);
     mark_saved(f, name);
+    mark_winnable(f);
     saved_from_dialog(f);
 }
 

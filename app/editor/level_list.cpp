@@ -8,6 +8,7 @@
 
 #include "app/form.h"
 #include "app/screens.h"
+#include "app/texts.h"
 #include "app/editor/commands.h"
 #include "app/levels.h"
 #include "level/level_files.h"
@@ -59,9 +60,13 @@ std::vector<std::string> list_levels(const Form1& f) {
 
 void show_open_dialog(Form1& f) {
     Control& list = f.ctl[C_LIST_MAPS];
-    list.items = list_levels(f);
-    const auto typed = std::find(list.items.begin(), list.items.end(), f.ctl[C_OPEN_NAME].text);
-    list.value = typed == list.items.end() ? -1 : static_cast<int32_t>(typed - list.items.begin());
+    f.editor.listed = list_levels(f);
+    list.items.clear();
+    // A level "Ověřit" proved winnable, unchanged since, is marked so.
+    for (const std::string& name : f.editor.listed) list.items.push_back(proven_winnable(f, name) ? name + TEXT_WINNABLE_MARK : name);
+    ++list.serial;
+    const auto typed = std::find(f.editor.listed.begin(), f.editor.listed.end(), f.ctl[C_OPEN_NAME].text);
+    list.value = typed == f.editor.listed.end() ? -1 : static_cast<int32_t>(typed - f.editor.listed.begin());
     show_screen(f, SCREEN_EDITOR_OPEN);
     f.focus_control = C_OPEN_NAME;  // the designer may type the name at once
     ++f.focus_serial;

@@ -184,6 +184,7 @@ void editor_click(Form1& f, int control) {
         case C_MAP_SAVE: show_save_dialog(f); break;
         case C_MAP_RUN: test_run(f); break;
         case C_EDITOR_QUIT: ask_to_save(f, ACT_LEAVE); break;
+        case C_MAP_CHECK: start_check(f); break;
         case C_MAP_UNDO: editor_undo(f); break;
         case C_MAP_REDO: editor_redo(f); break;
         case C_SAVE_OK: save_command(f); break;
@@ -216,6 +217,6 @@ void editor_list_pick(Form1& f, int control, int row, bool open) {
     Control& list = f.ctl[control];
     if (control != C_LIST_MAPS || row < 0 || row >= static_cast<int>(list.items.size())) return;
     list.value = row;
-    f.ctl[C_OPEN_NAME].text = list.items[row];
+    f.ctl[C_OPEN_NAME].text = row < static_cast<int>(f.editor.listed.size()) ? f.editor.listed[row] : list.items[row];
     if (open) open_command(f);
 }

@@ -32,11 +32,13 @@ void editor_keys(Form1& f) {
     const bool down = counts(poll_key(f.keys, VK_DOWN));
     // Moving the start camera, one hold of Shift and an arrow, is one step in the history.
     EditorState& e = f.editor;
-    const bool camera = shift && (left || right || up || down);
+    const bool dialog = f.surf[S_ASKSAVE].visible || f.surf[S_SAVEMP].visible || f.surf[S_OPENMAP].visible;
+    const bool camera = shift && (left || right || up || down) && !dialog;
     if (camera && !e.camera_held) record_edit(f);
     if (!camera && e.camera_held) drop_edit_if_unchanged(f);
     e.camera_held = camera;
-    if (shift) {
+    if (shift && dialog) {
+    } else if (shift) {
         if (left && g.start_cam_x > 0) g.start_cam_x -= 1;
         if (right && g.start_cam_x + 10 < g.map_w) g.start_cam_x += 1;
         if (up && g.start_cam_y > 0) g.start_cam_y -= 1;
@@ -110,6 +112,7 @@ void editor_frame(Form1& f) {
     Surface& back = f.surf[S_BACK];
     f.keys.in = read_input(f.io.key_down, f.latch);  // once a frame, as in play
     editor_keys(f);
+    check_frame(f);
     trace_beams(f.g);
     EditorView& view = f.editor_view;
     std::vector<int64_t> key = view_key(f);
@@ -170,6 +173,8 @@ void stroke_cell(Form1& f, int32_t column, int32_t row) {
 void editor_mouse_down(Form1& f, int button) {
     EditorState& e = f.editor;
     if (button != STROKE_PLACE && button != STROKE_ERASE) return;
+    // Under a dialog the map stays as the dialog has it ("Ověřit" searches it).
+    if (f.surf[S_ASKSAVE].visible || f.surf[S_SAVEMP].visible || f.surf[S_OPENMAP].visible) return;
     if (e.stroke != 0) editor_mouse_up(f, e.stroke);  // a stroke whose end the window missed
     record_edit(f);
     e.stroke = button;
