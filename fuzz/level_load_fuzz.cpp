@@ -10,6 +10,7 @@
 
 #include "app/clock.h"
 #include "app/events.h"
+#include "app/loop.h"
 #include "app/form.h"
 #include "app/levels.h"
 #include "app/modes.h"
