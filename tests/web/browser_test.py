@@ -244,6 +244,35 @@ def check_files(browser, url, desktop, out, failures):
         {'type': 'pointerMove', 'x': round(x) + 150, 'y': round(y) + 150},
         {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]}]})
     time.sleep(0.3)
+    # The editor on the page as on the desktop: a drag paints a wall line, Ctrl+Z
+    # takes the stroke back, Ctrl+Y brings it again, the right button erases.
+    view = lambda: browser.js("return ZorkinUI.surfaces[1].canvas.toDataURL()")
+
+    def drag(button, y_off):
+        steps = [{'type': 'pointerMove', 'x': round(x) + 60, 'y': round(y) + y_off}, {'type': 'pointerDown', 'button': button}]
+        steps += [{'type': 'pointerMove', 'x': round(x) + 60 + 40 * i, 'y': round(y) + y_off, 'duration': 30} for i in range(1, 7)]
+        steps += [{'type': 'pointerUp', 'button': button}]
+        browser.call('POST', '/actions', {'actions': [{'type': 'pointer', 'id': 'mouse', 'actions': steps}]})
+        time.sleep(0.4)
+
+    def ctrl(key):
+        browser.keys(('down', 'Control'), ('down', key), ('pause', 50), ('up', key), ('up', 'Control'))
+        time.sleep(0.4)
+
+    before = view()
+    drag(0, 230)
+    dragged = view()
+    ctrl('z')
+    undone = view()
+    ctrl('y')
+    redone = view()
+    drag(2, 230)
+    erased = view()
+    browser.screenshot(os.path.join(out, 'editor_drawn.png'))
+    print(f'editor: drag changed the view {dragged != before}, Ctrl+Z back {undone == before}, '
+          f'Ctrl+Y again {redone == dragged}, right button erased {erased != dragged}')
+    if dragged == before or undone != before or redone != dragged or erased == dragged:
+        failures.append('editor: a drag, Ctrl+Z, Ctrl+Y and the right button do not work on the page')
     stays = browser.js('return Module._zorkin_leaving()')
     time.sleep(0.3)
     asked = browser.js(visible_label('Uložit změny?'))

@@ -14,7 +14,7 @@ CHROMEDRIVER = os.environ.get('ZORKIN_CHROMEDRIVER', '/usr/bin/chromedriver')
 
 # WebDriver's codes for the keys the tests press.
 KEYS = {'Left': '\ue012', 'Up': '\ue013', 'Right': '\ue014', 'Down': '\ue015', 'Escape': '\ue00c',
-        'Enter': '\ue007', 'Shift': '\ue008'}
+        'Enter': '\ue007', 'Shift': '\ue008', 'Control': '\ue009'}
 
 
 def free_port():
