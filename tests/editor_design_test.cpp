@@ -222,12 +222,7 @@ TEST_F(EditorDesign, SavingAsksBeforeReplacingAnotherLevel) {
 // map; a test run won shows no password and plays on the first levels' floor.
 TEST(EditorStart, NothingOfALevelPlayedBeforeLeaksIntoTheEditor) {
     Sim sim;
-    to_main_menu(sim);
-    sim.click(C_START_GAME);
-    sim.click(C_ENTER_PASSWORD);
-    on_text_edited(sim.f, C_PASSWORD, sim.f.ui.passwords.at(LAST_LEVEL));
-    on_enter(sim.f, C_PASSWORD);
-    ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
+    into_level(sim, LAST_LEVEL);
     ASSERT_TRUE(sim.run_frames(5));
     sim.key(VK_ESCAPE, true);
     sim.run_frames(2);

@@ -22,16 +22,6 @@ namespace {
 
 const std::string GOLDEN = std::string(ZORKIN_SOURCE_DIR) + "/tests/golden/";
 
-void into_level(Sim& sim, int n) {
-    to_main_menu(sim);
-    sim.click(C_START_GAME);
-    sim.click(C_ENTER_PASSWORD);
-    on_text_edited(sim.f, C_PASSWORD, sim.f.ui.passwords.at(n));
-    on_enter(sim.f, C_PASSWORD);
-    ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
-    ASSERT_EQ(sim.f.ui.lev_no, n);
-}
-
 // One thing a player does between frames, and the frames after it.
 struct Action {
     enum Kind { HOLD, TAP, LOOK, WAIT } kind;

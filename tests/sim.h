@@ -51,3 +51,5 @@ struct Sim {
 void to_main_menu(Sim& sim);
 // From start-up through "Start hry", "Nová hra" and the story into level 0.
 void new_game(Sim& sim);
+// From start-up through "Start hry" and "Vložit heslo" with level n's password into it.
+void into_level(Sim& sim, int n);

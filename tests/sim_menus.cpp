@@ -15,3 +15,13 @@ void new_game(Sim& sim) {
     sim.run_for(15100);
     ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
 }
+
+void into_level(Sim& sim, int n) {
+    to_main_menu(sim);
+    sim.click(C_START_GAME);
+    sim.click(C_ENTER_PASSWORD);
+    on_text_edited(sim.f, C_PASSWORD, sim.f.ui.passwords.at(n));
+    on_enter(sim.f, C_PASSWORD);
+    ASSERT_EQ(sim.g.game_mode, MODE_PLAY);
+    ASSERT_EQ(sim.f.ui.lev_no, n);
+}
