@@ -32,6 +32,9 @@ constexpr uint32_t LIST_BACK = rgb(32, 32, 32);
 constexpr uint32_t ROW_LINE = rgb(56, 56, 56);
 constexpr uint32_t PICTURE_BACK = rgb(16, 16, 16);
 
+// I in the set list: "Importovat…".
+constexpr int VK_IMPORT = VK_A + ('I' - 'A');
+
 // The test run's own save is no level of the player's.
 const char* const TEST_RUN_MAP = "tmp_map";
 constexpr size_t MAX_MY_LEVELS = 500;
@@ -401,6 +404,7 @@ void sets_key(Form1& f, int vk, bool down) {
         if (vk != s.armed_key) return;
         s.armed_key = 0;
         if (vk == VK_RETURN) choose(f, s.highlight);
+        else if (vk == VK_IMPORT) sets_click(f, C_SETS_IMPORT);
         else go_back(f);
         return;
     }
@@ -417,6 +421,9 @@ void sets_key(Form1& f, int vk, bool down) {
         case VK_END: s.highlight = std::max(0, n - 1); break;
         case VK_RETURN:
         case VK_ESCAPE: s.armed_key = vk; return;
+        case VK_IMPORT:
+            if (!listing_levels(f)) s.armed_key = vk;
+            return;
         default: return;
     }
     show_rows(f);

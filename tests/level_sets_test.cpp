@@ -124,6 +124,10 @@ TEST(LevelSets, TheSetListFromStartHryByKeyboard) {
     EXPECT_FALSE(s.f.io.file_asked);
     s.sim.click(C_SETS_IMPORT);
     EXPECT_TRUE(s.f.io.file_asked);
+    // By keyboard: I.
+    s.f.io.file_asked = false;
+    s.press(VK_A + ('I' - 'A'));
+    EXPECT_TRUE(s.f.io.file_asked);
 }
 
 // A Sokoban file brought in: copied into the sets folder (the original
