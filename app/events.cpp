@@ -174,7 +174,9 @@ void on_key(Form1& f, int vk, bool down) {
     if (went_down && frames_read_keys) latch_press(f.latch, vk, f.g.game_mode == MODE_PLAY ? PLAY_PRESS_FRAMES : 1);
     guarded(f, [&] {
         menu_key(f, vk, down);
-        sets_key(f, vk, down);
+        // The lists take a key as it goes down and as it is let go, never a
+        // press handed on again: that key went down before the list came.
+        if (went_down || !down) sets_key(f, vk, down);
         if (down) main_menu_key(f, vk);
         if (went_down) quick_key(f, vk);
     });

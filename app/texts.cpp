@@ -30,6 +30,7 @@ const char* const HELP_KEYS_TEXT =
     "Enter, mezera: po konci úrovně dál.\n"
     "Esc: pauza; v menu zpět.\n"
     "Nahoru, dolů a Enter: výběr v menu.\n"
+    "Tab (držet): celá úroveň najednou.\n"
     "F11: celá obrazovka.  M: zvuk.\n"
     "E v hlavním menu: editor.";
 

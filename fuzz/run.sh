@@ -15,13 +15,16 @@ cmake --build build-fuzz -j "${JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for target in level_bytes level_text; do
+for target in level_bytes level_text sokoban lurd; do
     corpus=build-fuzz/corpus/$target
     mkdir -p "$corpus"
-    seeds=build-fuzz/seeds/bytes
-    [ $target = level_text ] && seeds=build-fuzz/seeds/text
     dict=()
-    [ $target = level_text ] && dict=(-dict=fuzz/level_text.dict)
+    case $target in
+        level_bytes) seeds=build-fuzz/seeds/bytes ;;
+        level_text) seeds=build-fuzz/seeds/text; dict=(-dict=fuzz/level_text.dict) ;;
+        sokoban) seeds=build-fuzz/seeds/sets; dict=(-dict=fuzz/sokoban.dict) ;;
+        lurd) seeds=build-fuzz/seeds/lurd; dict=(-dict=fuzz/lurd.dict) ;;
+    esac
     echo "Fuzzing $target for $seconds s"
     log=build-fuzz/$target.log
     if ! build-fuzz/fuzz/${target}_fuzz "$corpus" "$seeds" "${dict[@]}" -max_total_time="$seconds" -max_len=8192 \

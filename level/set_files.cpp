@@ -55,9 +55,14 @@ SetFileError read_set_file(const std::string& path, std::vector<uint8_t>& out) {
         ::close(fd);
         return SET_TOO_LONG;
     }
-    out.resize(SOKOBAN_MAX_BYTES + 1);
+    // As long as the file says, and a byte more to see it grew; up to the bound.
+    out.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
-    while (got < out.size()) {
+    while (true) {
+        if (got == out.size()) {
+            if (out.size() > SOKOBAN_MAX_BYTES) break;
+            out.resize(std::min<size_t>(2 * out.size(), SOKOBAN_MAX_BYTES + 1));
+        }
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n > 0) got += static_cast<size_t>(n);
         else if (n == 0) break;

@@ -187,12 +187,18 @@ TEST(LevelSets, ALevelBroughtInIsPlayedWonAndRecorded) {
     EXPECT_EQ(s.sim.g.game_mode, MODE_MENU);
     EXPECT_EQ(s.row(0), "1.  First\nvyřešeno  ·  nejlépe 2 kroky, 1 posun");
     EXPECT_EQ(s.highlighted_row(), 1);
-    // The second won too: after the last, Enter goes back to the list.
+    // The second won too: after the last, Enter goes back to the list. The
+    // window may hand the game a press twice: the list that came with the
+    // first is no business of the second, nor of the key's release.
     s.press(VK_RETURN);
     ASSERT_TRUE(s.sim.walk("R"));
     s.to_end();
-    s.press(VK_RETURN);
+    s.sim.key(VK_RETURN, true);
     ASSERT_TRUE(s.sim.visible(S_SETS));
+    s.sim.key(VK_RETURN, true);
+    s.sim.key(VK_RETURN, false);
+    ASSERT_TRUE(s.sim.visible(S_SETS));
+    EXPECT_EQ(s.sim.g.game_mode, MODE_MENU);
     EXPECT_EQ(s.f.ctl[C_SETS_TITLE].text, "Puzzles  ·  2 úrovně, vyřešeno 2");
 }
 
@@ -355,3 +361,4 @@ TEST(LevelRecordsFile, MergesAndSkipsWhatDoesNotRead) {
     merge_records_text(records_text(r), again);
     EXPECT_EQ(records_text(again), records_text(r));
 }
+
