@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "app/level_records.h"
 #include "app/level_sets.h"
 #include "app/levels.h"
@@ -362,3 +364,36 @@ TEST(LevelRecordsFile, MergesAndSkipsWhatDoesNotRead) {
     EXPECT_EQ(records_text(again), records_text(r));
 }
 
+
+// The records file is read as the progress is: not through a symlink (which
+// the next write replaces, the file it pointed at untouched), never a FIFO
+// waited on; its damaged lines cost only themselves.
+TEST(LevelRecordsFile, HostileFilesInItsPlace) {
+    SetsSim s;
+    const fs::path folder = s.home.folder / "config" / "zorkin";
+    const fs::path records = folder / "records.txt";
+    const fs::path elsewhere = s.home.folder / "elsewhere.txt";
+    write_text(elsewhere, "level 00000000000000aa steps 9 pushes 1 secs 1\n");
+    fs::create_directories(folder);
+    fs::create_symlink(elsewhere, records);
+    keep_records(s.f);
+    EXPECT_TRUE(s.f.records.levels.empty()) << "nothing is read through a symlink";
+    write_text(s.home.folder / "puzzles.sok", PUZZLES);
+    on_file_chosen(s.f, (s.home.folder / "puzzles.sok").string());
+    s.press(VK_RETURN);
+    ASSERT_TRUE(s.sim.walk("RR"));
+    s.to_end();
+    EXPECT_FALSE(fs::is_symlink(records));
+    EXPECT_NE(read_text(records).find(" steps 2 pushes 1 "), std::string::npos);
+    EXPECT_EQ(read_text(elsewhere), "level 00000000000000aa steps 9 pushes 1 secs 1\n");
+    // A FIFO in its place is not waited on.
+    fs::remove(records);
+    ASSERT_EQ(mkfifo(records.c_str(), 0600), 0);
+    EXPECT_EQ(read_records_file(records.string()), "");
+    fs::remove(records);
+    // A damaged line in the middle: the others are kept.
+    write_text(records, std::string("zorkin records 1\nlevel 00000000000000aa steps 9 pushes 1 secs 1\n\xff") + '\0' +
+                            "garbage\nlevel 00000000000000bb steps 4 pushes 2 secs 3\n");
+    keep_records(s.f);
+    EXPECT_EQ(s.f.records.levels.size(), 2u);
+}
