@@ -15,6 +15,7 @@
 #include "app/menus.h"
 #include "app/startup.h"
 #include "app/editor/editor.h"
+#include "app/level_sets.h"
 #include "app/levels.h"
 #include "app/progress.h"
 #include "app/quick_play.h"
@@ -49,7 +50,7 @@ void on_click(Form1& f, int control) {
     guarded(f, [&] { menu_click(f, control); });
 }
 
-void on_surface_click(Form1& f, int surface, int, int) {
+void on_surface_click(Form1& f, int surface, int x, int y) {
     ++f.handled;
     guarded(f, [&] {
         if (surface == S_NACITAM && close_credits(f)) {
@@ -57,6 +58,8 @@ void on_surface_click(Form1& f, int surface, int, int) {
             enter_editor(f);
         } else if (surface == S_EDIT_TOOL) {
             edit_tool_click(f);
+        } else if (surface == S_SETS) {
+            sets_surface_click(f, x, y);
         }
     });
 }
@@ -64,7 +67,10 @@ void on_surface_click(Form1& f, int surface, int, int) {
 void on_hover(Form1& f, int control) {
     ++f.handled;
     if (control < 0 || control >= CONTROL_COUNT) return;
-    guarded(f, [&] { menu_hover(f, control); });
+    guarded(f, [&] {
+        menu_hover(f, control);
+        sets_hover(f, control);
+    });
 }
 
 void on_mouse_move(Form1& f, int surface, int x, int y, int buttons) {
@@ -176,10 +182,18 @@ void on_key(Form1& f, int vk, bool down) {
     if (went_down && frames_read_keys) latch_press(f.latch, vk, f.g.game_mode == MODE_PLAY ? PLAY_PRESS_FRAMES : 1);
     guarded(f, [&] {
         if (went_down || !down) menu_key(f, vk, down);  // a press handed over again chooses nothing new
+        // The lists take a key as it goes down and as it is let go, never a
+        // press handed on again: that key went down before the list came.
+        if (went_down || !down) sets_key(f, vk, down);
         if (down) main_menu_key(f, vk);
         if (went_down) quick_key(f, vk);
         if (went_down) editor_key(f, vk);
     });
+}
+
+void on_file_chosen(Form1& f, const std::string& path) {
+    ++f.handled;
+    guarded(f, [&] { open_set_file(f, path); });
 }
 
 void on_all_keys_up(Form1& f) {

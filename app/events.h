@@ -24,6 +24,9 @@ void on_escape(Form1& f, int control);  // Escape pressed in a text box
 void on_hover(Form1& f, int control);   // the mouse came over a control
 void on_key(Form1& f, int vk, bool down);
 void on_all_keys_up(Form1& f);  // the window lost the keyboard
+// A file chosen to bring in as a level set (`zorkin FILE`, the file dialog
+// the game asked for, the page's upload).
+void on_file_chosen(Form1& f, const std::string& path);
 // The window's close button: the program ends, unless the editor asks
 // "Uložit změny?" first (io.ended tells which).
 void on_close(Form1& f);

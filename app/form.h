@@ -10,7 +10,9 @@
 #include "render/play_field.h"
 #include "render/surface.h"
 #include "render/surfaces.h"
+#include "app/level_records.h"
 #include "app/progress.h"
+#include "app/set_play.h"
 #include "app/menu_keys.h"
 #include "app/quick_play.h"
 #include "app/recording.h"
@@ -93,6 +95,15 @@ enum ControlId {
     C_NOTICE,                // the sign's text, on S_NOTICE
     C_WRONG_PASSWORD_START,  // "Neplatné heslo" on the "Start hry" panel
     C_WRONG_PASSWORD_PAUSE,  // and on the pause menu
+    C_SETS_OPEN,    // "Sady úrovní" on the "Start hry" panel
+    C_SETS_TITLE,   // the set list and a set's level list (on S_SETS)
+    C_SETS_ROW0,
+    C_SETS_ROW_LAST = C_SETS_ROW0 + SET_ROWS - 1,
+    C_SETS_NOTE,
+    C_SETS_IMPORT,
+    C_SETS_PREV,
+    C_SETS_NEXT,
+    C_SETS_BACK,
     CONTROL_COUNT
 };
 
@@ -157,6 +168,10 @@ struct PlatformIo {
     std::vector<MessageBox> boxes; // every box shown, oldest first
     std::vector<std::string> faults;  // faults of the game told so far (app/host.h)
     bool ended = false;            // the program has ended
+    // The game asks the window for a file to bring in as a set (its file
+    // dialog, the page's upload); the window clears it and answers with
+    // on_file_chosen, or not at all when the player cancels.
+    bool file_asked = false;
 };
 
 struct Form1 {
@@ -173,6 +188,8 @@ struct Form1 {
     struct {
         int builtin = -1;  // a built-in level, or -1: `bytes` hold the level
         std::vector<uint8_t> bytes;
+        bool keyed = false;  // a level is loaded, and this is its content key (level/level_key.h)
+        uint64_t key = 0;
     } loaded;
     Recorder recorder;
     // Sounds to play, queued by handlers and frames; the window plays and empties it.
@@ -185,6 +202,8 @@ struct Form1 {
     // their input from it instead of the keyboard until it ends or a key goes down.
     std::vector<FrameInput> demo;
     size_t demo_at = 0;
+    LevelRecords records;      // every level's best steps, pushes and time, by its content
+    SetsUi sets;               // the level sets and their lists
     PlaySession session;  // the current level's play: its input, steps, checkpoints; undo and redo
     QuickKeys quick;
     // The frame loop's own bookkeeping, kept 64-bit so it never wraps.

@@ -3,6 +3,7 @@
 #include "app/editor/editor.h"
 #include "app/clock.h"
 #include "app/form.h"
+#include "app/key_codes.h"
 #include "app/level_end.h"
 #include "app/quick_play.h"
 #include "app/screens.h"
@@ -62,7 +63,9 @@ void play_frame(Form1& f) {
             show_screen(f, SCREEN_PAUSED);
             g.clock_on = 0;
         }
-        draw_play_field(f.surf, f.view, g);
+        // Tab held: the whole level at once, to plan a big one by.
+        if (f.io.key_down[VK_TAB]) draw_overview(f.surf, f.view, g);
+        else draw_play_field(f.surf, f.view, g);
         session_frame_end(f.session, g, f.keys, f.events);
         show_rule_events(f, f.events);
         // Only what the rules did moves the steps or the goals covered (the

@@ -9,8 +9,13 @@
 
 constexpr int VK_BACK = 0x08;
 constexpr int VK_CONTROL = 0x11;  // with Z and Y: the editor's history
+constexpr int VK_TAB = 0x09;    // held in play: the whole map at once
 constexpr int VK_RETURN = 0x0D;
 constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21;  // Page Up, Page Down, End, Home: the level lists
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
 constexpr int VK_0 = 0x30;  // the digits: VK_0 + n
 constexpr int VK_A = 0x41;  // the letters: VK_A + n
 constexpr int VK_E = 0x45;  // the editor, from the main menu
@@ -26,7 +31,8 @@ struct NamedKey {
 constexpr NamedKey NAMED_KEYS[] = {
     {"Escape", VK_ESCAPE}, {"Shift", VK_SHIFT},   {"ArrowLeft", VK_LEFT}, {"ArrowUp", VK_UP},
     {"ArrowRight", VK_RIGHT}, {"ArrowDown", VK_DOWN}, {" ", VK_SPACE},  {"Backspace", VK_BACK},
-    {"Enter", VK_RETURN},  {"Control", VK_CONTROL},
+    {"Enter", VK_RETURN},  {"Control", VK_CONTROL}, {"Tab", VK_TAB}, {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT},
+    {"End", VK_END}, {"Home", VK_HOME},
 };
 
 // A key by its name: one of the table's, or a letter or a digit as the

@@ -1,7 +1,9 @@
 #include "app/level_end.h"
 
 #include "app/form.h"
+#include "app/level_records.h"
 #include "app/progress.h"
+#include "app/set_play.h"
 #include "app/recording.h"
 #include "app/slideshow.h"
 #include "app/sound.h"
@@ -38,7 +40,7 @@ void finish_level(Form1& f) {
         set_text(f.ctl[C_OUTCOME0], TEXT_LOST);
         f.ui.fade = 250;
         g.level_over = -1;
-    } else if (f.ui.lev_no == LAST_LEVEL && !f.editor.test_run) {
+    } else if (f.ui.lev_no == LAST_LEVEL && !f.editor.test_run && !in_set_play(f)) {
         // Won for good: the victory slideshow takes over at once, without a fade.
         // A designer's test run is no game won, whatever level was played before.
         start_slideshow(f, SHOW_FINAL);
@@ -61,10 +63,11 @@ void end_fade(Form1& f) {
         g.level_over = 0;
     }
     Surface& sts = f.surf[S_STS];
-    // A designer's map has no password: a test run won shows none.
-    const bool password = g.player_dead == 0 && !f.editor.test_run;
-    for (const LedLine& line : outcome_led_lines(g.player_dead != 0, password ? f.ui.passwords.at(f.ui.lev_no) : "",
-                                                 f.ui.play_secs, g.steps, shown_best_steps(f)))
+    // A designer's map and a set's level have no password: a win shows none.
+    const bool set = in_set_play(f);
+    const std::string password = g.player_dead != 0 || set || f.editor.test_run ? "" : f.ui.passwords.at(f.ui.lev_no);
+    const int32_t best = set ? level_record(f, f.loaded.key).steps : shown_best_steps(f);
+    for (const LedLine& line : outcome_led_lines(g.player_dead != 0, password, f.ui.play_secs, g.steps, best))
         draw_led_text(sts, f.surf[S_LLDFONT], line.text, line.x, line.y);
     blend_constant(f.surf[S_BACK], sts, 0, 0, 640, 416, 255 - f.ui.fade);
 }
@@ -77,10 +80,13 @@ void end_level_by(Form1& f, const RuleEvents& ev) {
             end_recording(f, e.what == EV_LEVEL_LOST ? "lost" : "won");
             // A hero dying on the flag ends the level twice: one sound for it.
             if (!finished) {
-                const bool final = f.g.player_dead != -1 && f.ui.lev_no == LAST_LEVEL && !f.editor.test_run;
+                const bool final = f.g.player_dead != -1 && f.ui.lev_no == LAST_LEVEL && !f.editor.test_run && !in_set_play(f);
                 queue_sound(f, f.g.player_dead == -1 ? SND_HIT : final ? SND_VICTORY : SND_WIN);
             }
-            if (e.what == EV_LEVEL_WON) note_level_won(f);
+            if (e.what == EV_LEVEL_WON) {
+                note_level_won(f);
+                note_record(f);
+            }
             finished = true;
             finish_level(f);
         }

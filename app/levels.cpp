@@ -6,6 +6,7 @@
 #include "app/texts.h"
 #include "assets/resources.h"
 #include "level/level_files.h"
+#include "level/level_key.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ void take_level(Form1& f, const LevelData& lv, const std::vector<uint8_t>& bytes
     f.ctl[C_LEV_HE].text = std::to_string(lv.height);
     f.loaded.builtin = builtin;
     f.loaded.bytes = builtin >= 0 ? std::vector<uint8_t>() : bytes;
+    f.loaded.keyed = true;
+    f.loaded.key = level_key(lv);
 }
 
 bool load_checked(Form1& f, const std::vector<uint8_t>& data, bool builtin, int number) {
@@ -53,6 +56,7 @@ bool load_level(Form1& f, const std::string& name, int16_t level) {
             f.ui.play_secs = 0;
             f.loaded.builtin = -1;  // no level a recording could start from
             f.loaded.bytes.clear();
+            f.loaded.keyed = false;
             return false;
         }
         return load_checked(f, data, true, level);

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "app/editor/editor.h"
 #include "app/form.h"
+#include "app/key_codes.h"
 #include "app/frame.h"
 #include "app/menu_keys.h"
 #include "app/notice.h"
@@ -137,7 +138,7 @@ int64_t quiet_play(const Form1& f) {
     const GameState& g = f.g;
     if (keys_active(f) || g.level_over != 0 || g.move_dir != DIR_NONE || g.push_dir != DIR_NONE ||
         g.scroll_dir != DIR_NONE || g.scroll_off_x != 0 || g.scroll_off_y != 0 || g.walking != FALSE16 ||
-        g.map_changed != 0 || !play_view_current(f.surf, f.view, f.g))
+        g.map_changed != 0 || !shown_view_current(f.surf, f.view, f.g, f.io.key_down[VK_TAB]))
         return 0;
     int64_t quiet = QUIET_FOREVER;
     // The hero stands still again four frames after his last step.

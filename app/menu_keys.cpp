@@ -43,6 +43,8 @@ void set_highlight(Form1& f, int entry) {
     f.menu.entry = entry;
     for (int id = 0; id < CONTROL_COUNT; ++id) {
         Control& c = f.ctl[id];
+        // Only the panels' items: the level lists keep their own highlight.
+        if (c.parent < S_MENU0 || c.parent > S_MENU_HESLO) continue;
         const bool h = id == entry;
         if (c.highlighted != h) ++c.serial;
         c.highlighted = h;

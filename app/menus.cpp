@@ -7,6 +7,7 @@
 
 #include "app/editor/editor.h"
 #include "app/form.h"
+#include "app/level_sets.h"
 #include "app/levels.h"
 #include "app/menu_keys.h"
 #include "app/modes.h"
@@ -100,12 +101,19 @@ void menu_click(Form1& f, int control) {
                 end_test_run(f);
                 break;
             }
+            if (in_set_play(f)) {
+                back_to_level_list(f);
+                break;
+            }
             show_screen(f, SCREEN_PLAY_STOPPED);
             set_game_mode(f, MODE_MENU);
             break;
         case C_PASSWORD_OK: check_password(f); break;
         case C_PASSWORD_BACK: show_screen(f, SCREEN_PASSWORD_CLOSED); break;
-        default: editor_click(f, control); break;
+        default:
+            if (is_sets_control(control)) sets_click(f, control);
+            else editor_click(f, control);
+            break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/recording.h"
 #include "app/screens.h"
 #include "app/session.h"
+#include "app/set_play.h"
 #include "app/sound.h"
 #include "app/status_line.h"
 #include "app/texts.h"
@@ -48,5 +49,5 @@ void set_game_mode(Form1& f, int16_t mode) {
 
 void mark_test_run(Form1& f, bool on) {
     f.editor.test_run = on;
-    f.ctl[C_LEAVE_PLAY].text = on ? TEXT_BACK_TO_EDITOR : TEXT_BACK_TO_MENU;
+    f.ctl[C_LEAVE_PLAY].text = on ? TEXT_BACK_TO_EDITOR : in_set_play(f) ? TEXT_BACK_TO_LIST : TEXT_BACK_TO_MENU;
 }

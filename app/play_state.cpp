@@ -67,6 +67,8 @@ void apply_level(GameState& g, const LevelData& lv) {
             if (cell.kind == KIND_FLOOR && cell.dir == 2) cell.goal = 1;
             if (cell.kind == KIND_FLOOR && cell.dir == 1) cell.goal = 0;
         }
+    // A stone that starts on its goal: the goal is kept after the cells.
+    for (const auto& [c, r] : lv.covered_goals) g.map.at(r, c).goal = 1;
     trace_beams(g);
 }
 

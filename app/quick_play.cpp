@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "app/editor/editor.h"
 #include "app/form.h"
+#include "app/level_sets.h"
 #include "app/levels.h"
 #include "app/slideshow.h"
 #include "app/modes.h"
@@ -67,6 +68,10 @@ void restart_level(Form1& f) {
 }
 
 void play_next_level(Form1& f) {
+    if (in_set_play(f)) {
+        play_next_in_set(f);
+        return;
+    }
     f.ui.lev_no = static_cast<int16_t>(f.ui.lev_no + 1);
     load_level(f, "", f.ui.lev_no);
     show_screen(f, SCREEN_PLAY_STOPPED);

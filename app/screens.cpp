@@ -30,20 +30,20 @@ struct ScreenRow {
 constexpr ScreenRow SCREENS[] = {
     // The mode switches leave a pause menu, the password panel and a picture
     // over everything as they are: who leaves play takes them away first.
-    {SCREEN_MAIN_MENU, bit(S_MENU0), PLAY_VIEW | bit(S_EDIT_TOOL) | bit(S_STS) | (MENUS & ~bit(S_MENU0)), OFF, OFF, KEEP},
+    {SCREEN_MAIN_MENU, bit(S_MENU0), PLAY_VIEW | bit(S_EDIT_TOOL) | bit(S_STS) | bit(S_SETS) | (MENUS & ~bit(S_MENU0)), OFF, OFF, KEEP},
     {SCREEN_MENU_PANEL_CLOSED, bit(S_MENU0), MENUS & ~bit(S_MENU0), KEEP, KEEP, KEEP},
     {SCREEN_START_MENU, bit(S_MENU2), bit(S_MENU0), KEEP, KEEP, KEEP},
     {SCREEN_HELP, bit(S_MENU3), bit(S_MENU0), KEEP, KEEP, KEEP},
     {SCREEN_QUIT, bit(S_MENU1), bit(S_MENU0), KEEP, KEEP, KEEP},
     {SCREEN_STORY_STARTS, bit(S_NACITAM), bit(S_MENU2), KEEP, KEEP, ON},
-    {SCREEN_PLAY, PLAY_VIEW, bit(S_EDIT_TOOL) | bit(S_STS) | MENUS, ON, ON, KEEP},
+    {SCREEN_PLAY, PLAY_VIEW, bit(S_EDIT_TOOL) | bit(S_STS) | bit(S_SETS) | MENUS, ON, ON, KEEP},
     {SCREEN_PAUSED, bit(S_MENU_PAUSE), PLAY_VIEW, OFF, OFF, KEEP},
     {SCREEN_BACK_IN_PLAY, PLAY_VIEW, OVER_PLAY, ON, ON, KEEP},
     // The frames and the clock run on under it, as they did through the wait.
     {SCREEN_AFTER_LEVEL, bit(S_MENU_PAUSE), PLAY_VIEW | bit(S_MENU0), KEEP, KEEP, KEEP},
     {SCREEN_PASSWORD, bit(S_MENU_HESLO), 0, KEEP, KEEP, KEEP},
     {SCREEN_PASSWORD_CLOSED, 0, bit(S_MENU_HESLO), KEEP, KEEP, KEEP},
-    {SCREEN_EDITOR, bit(S_EDIT_TOOL) | bit(S_BACK), BARS | bit(S_STS) | MENUS, ON, ON, KEEP},
+    {SCREEN_EDITOR, bit(S_EDIT_TOOL) | bit(S_BACK), BARS | bit(S_STS) | bit(S_SETS) | MENUS, ON, ON, KEEP},
     {SCREEN_EDITOR_SAVE, bit(S_SAVEMP), 0, KEEP, KEEP, KEEP},
     {SCREEN_EDITOR_OPEN, bit(S_OPENMAP), 0, KEEP, KEEP, KEEP},
     {SCREEN_EDITOR_ASK, bit(S_ASKSAVE), 0, KEEP, KEEP, KEEP},
@@ -58,6 +58,9 @@ constexpr ScreenRow SCREENS[] = {
     {SCREEN_NOTICE, bit(S_NOTICE), 0, KEEP, KEEP, KEEP},
     {SCREEN_NOTICE_GONE, 0, bit(S_NOTICE), KEEP, KEEP, KEEP},
     {SCREEN_PLAY_STOPPED, 0, OVER_PLAY | bit(S_NACITAM), KEEP, KEEP, OFF},
+    {SCREEN_SETS, bit(S_SETS), MENUS, KEEP, KEEP, KEEP},
+    {SCREEN_SETS_CLOSED, bit(S_MENU2), bit(S_SETS), KEEP, KEEP, KEEP},
+    {SCREEN_SETS_GONE, 0, bit(S_SETS), KEEP, KEEP, KEEP},
 };
 static_assert(sizeof(SCREENS) / sizeof(SCREENS[0]) == SCREEN_COUNT, "a row for every screen");
 constexpr bool rows_in_order() {
@@ -77,13 +80,14 @@ void show_screen(Form1& f, Screen s) {
     const ScreenRow& row = SCREENS[s];
     for (int id = 0; id < 32 && id < SURFACE_COUNT; ++id) {
         Surface& surface = f.surf[id];
+        // The picture over everything and the level lists hold 1.2 MB each: only while shown.
+        const bool held_while_shown = id == S_NACITAM || id == S_SETS;
         if (row.hide & bit(id)) {
-            // The picture over everything holds 1.2 MB: only while it shows.
-            if (id == S_NACITAM && surface.visible) resize(surface, 0, 0);
+            if (held_while_shown && surface.visible) resize(surface, 0, 0);
             hide(surface);
         }
         if (row.show & bit(id)) {
-            if (id == S_NACITAM) resize(surface, 640, 480);
+            if (held_while_shown) resize(surface, 640, 480);
             show(surface);
         }
     }

@@ -35,6 +35,9 @@ enum Screen {
     SCREEN_NOTICE,        // a short sign over the top right corner, above everything
     SCREEN_NOTICE_GONE,
     SCREEN_PLAY_STOPPED,  // play is left: no pause menu, password panel or slideshow over what comes
+    SCREEN_SETS,          // the set list or a set's level list, over the whole window
+    SCREEN_SETS_CLOSED,   // back from the set list to "Start hry"
+    SCREEN_SETS_GONE,     // a level of the list is played: the list goes
     SCREEN_COUNT
 };
 

@@ -111,6 +111,8 @@ void session_frame_end(PlaySession& s, GameState& g, Keyboard& k, RuleEvents& ev
         const bool fresh_press = at >= 1 && s.last_was_still && is_down(s.frames[at - 1], arrow) &&
                                  (at == 1 || !is_down(s.frames[at - 2], arrow));
         s.step_starts.push_back(fresh_press ? at - 1 : at);
+        // A push begins with its step, in the same frame.
+        s.step_moves.push_back(uint8_t(g.move_dir + (g.push_dir != DIR_NONE ? STEP_PUSHES : 0)));
     }
     if (g.level_over == 0 && s.frames.size() % s.spacing == 0) {
         s.checkpoints.push_back(snapshot(g, k, static_cast<uint32_t>(s.frames.size())));
@@ -133,6 +135,7 @@ void session_undo(PlaySession& s, GameState& g, Keyboard& k) {
     if (!s.step_starts.empty()) {
         cut = s.step_starts.back();
         s.step_starts.pop_back();
+        s.step_moves.pop_back();
     }
     while (s.checkpoints.size() > 1 && s.checkpoints.back().frame > cut) s.checkpoints.pop_back();
     const PlaySnapshot& from = s.checkpoints.back();
@@ -161,9 +164,14 @@ bool session_redo(PlaySession& s, GameState& g, Keyboard& k, RuleEvents& ev) {
     return true;
 }
 
+int session_pushes(const PlaySession& s) {
+    return int(std::count_if(s.step_moves.begin(), s.step_moves.end(), [](uint8_t m) { return m & STEP_PUSHES; }));
+}
+
 size_t session_bytes(const PlaySession& s) {
     size_t bytes = sizeof(PlaySession) + s.frames.capacity() * sizeof(FrameInput) +
-                   (s.step_starts.capacity() + s.resumes.capacity()) * sizeof(uint32_t) + checkpoint_bytes(s);
+                   (s.step_starts.capacity() + s.resumes.capacity()) * sizeof(uint32_t) + s.step_moves.capacity() +
+                   checkpoint_bytes(s);
     for (const auto& t : s.taken_back) bytes += t.capacity() * sizeof(FrameInput);
     return bytes + s.level.bytes.capacity();
 }

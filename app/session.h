@@ -52,12 +52,17 @@ struct PlaySession {
     // Where each step is taken back to: the frame its key went down in, or,
     // for a step that followed another with the key held, the frame it began.
     std::vector<uint32_t> step_starts;
+    // Each of those steps: its direction (DIR_LEFT .. DIR_DOWN), with
+    // STEP_PUSHES added when it pushes an object; a step's line in LURD.
+    std::vector<uint8_t> step_moves;
     std::vector<PlaySnapshot> checkpoints;  // [0] the level's start
     uint32_t spacing = CHECKPOINT_SPACING;
     // The frames each step taken back cut off, the last taken back last:
     // redo plays them again. A frame played with a key down drops them.
     std::vector<std::vector<FrameInput>> taken_back;
 };
+
+constexpr uint8_t STEP_PUSHES = 8;
 
 // A level's play begins; nothing of any earlier play is kept.
 void session_start(PlaySession& s, LevelRef level, const Keyboard& k);
@@ -80,5 +85,7 @@ void session_undo(PlaySession& s, GameState& g, Keyboard& k);
 // Plays again, at once, the frames the last step taken back cut off;
 // stops where the level ends. False when nothing is left to play again.
 bool session_redo(PlaySession& s, GameState& g, Keyboard& k, RuleEvents& ev);
+// The steps that stand that pushed an object.
+int session_pushes(const PlaySession& s);
 // What the session holds, in bytes.
 size_t session_bytes(const PlaySession& s);

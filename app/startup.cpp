@@ -81,6 +81,8 @@ void create_surfaces(Form1& f) {
     // Taller than the save dialog: it lists the levels to choose from.
     surface(f, S_OPENMAP, "openmap", S_FORM, 352, 152, 161, 273, DIALOG_GREY, false);
     surface(f, S_ASKSAVE, "asksave", S_FORM, 206, 204, 227, 73, DIALOG_GREY, false);
+    // The level sets' lists cover the window; their pixels are held only while shown.
+    surface(f, S_SETS, "sets", S_FORM, 0, 0, 0, 0, PANEL_GREY, false);
     surface(f, S_NACITAM, "nacitam", S_FORM, 0, 0, 640, 480, COLOUR_BLACK, true);
     surface(f, S_LOADING, "loading", S_NACITAM, 8, 456, 90, 20, COLOUR_BLACK, true);
     // Over the top right corner, the top bar's in play.
@@ -149,6 +151,7 @@ void create_controls(Form1& f) {
     item(f, C_NEW_GAME, "Label18", S_MENU2, 56, 56);
     item(f, C_ENTER_PASSWORD, "Label17", S_MENU2, 56, 80);
     item(f, C_START_BACK, "Label12", S_MENU2, 56, 152);
+    item(f, C_SETS_OPEN, "sets", S_MENU2, 56, 104);
     item(f, C_CONTINUE, "continue", S_MENU2, 56, 32);
     f.ctl[C_CONTINUE].visible = false;  // offered when there is progress
     item(f, C_HELP_TEXT, "Label19", S_MENU3, 8, 8);
@@ -259,6 +262,25 @@ void create_controls(Form1& f) {
     t2.back_colour = NAME_BOX_GREY;
     control(f, C_OPEN_OK, "Command9", CK_BUTTON, S_OPENMAP, 8, 240, 65, 25);
     control(f, C_OPEN_CANCEL, "Command8", CK_BUTTON, S_OPENMAP, 88, 240, 65, 25);
+
+    // The level sets' lists: a title, a row per level (its picture beside it,
+    // drawn on the surface), a line of notes and the items below.
+    Control& title = control(f, C_SETS_TITLE, "sets_title", CK_LABEL, S_SETS, 8, 8, 624, 28);
+    title.fore_colour = ORANGE;
+    title.bold = true;
+    title.font_pt = 11;
+    for (int i = 0; i < SET_ROWS; ++i) {
+        Control& row = control(f, C_SETS_ROW0 + i, "sets_row", CK_LABEL, S_SETS, 8, 44 + 54 * i + 1, 624, 51);
+        row.fore_colour = ORANGE;
+        row.border = true;
+        row.visible = false;
+    }
+    Control& note = control(f, C_SETS_NOTE, "sets_note", CK_LABEL, S_SETS, 8, 426, 624, 17);
+    note.fore_colour = 0xE0E0E0;
+    item(f, C_SETS_IMPORT, "sets_import", S_SETS, 8, 452);
+    item(f, C_SETS_PREV, "sets_prev", S_SETS, 168, 452);
+    item(f, C_SETS_NEXT, "sets_next", S_SETS, 328, 452);
+    item(f, C_SETS_BACK, "sets_back", S_SETS, 495, 452);
 
     Control& ask = control(f, C_LABEL_ASK, "ask", CK_LABEL, S_ASKSAVE, 8, 8, 211, 25);
     ask.bold = true;

@@ -3,13 +3,18 @@
 #include <utility>
 
 #include "app/form.h"
+#include "app/set_play.h"
 #include "app/texts.h"
 #include "level/level_names.h"
 
 StatusValues status_values(const Form1& f) {
     const GameState& g = f.g;
     StatusValues v;
-    if (f.loaded.builtin >= 0 && !f.editor.test_run) {
+    if (const SetLevel* l = set_level_in_play(f)) {
+        v.set = open_set(f)->name;
+        v.level = f.sets.playing + 1;
+        v.name = l->name;
+    } else if (f.loaded.builtin >= 0 && !f.editor.test_run) {
         v.level = f.loaded.builtin;
         v.name = builtin_level_name(f.loaded.builtin);
     } else {

@@ -12,6 +12,7 @@ struct StatusValues {
     int level = -1;
     std::string name;
     int32_t steps = 0, secs = 0, goals = 0, covered = 0;
+    std::string set;  // a level of a set: its set's name (and `level` its number there)
     bool operator==(const StatusValues&) const = default;
 };
 

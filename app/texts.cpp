@@ -1,6 +1,7 @@
 #include "app/texts.h"
 
 #include "app/form.h"
+#include "app/set_play.h"
 #include "app/status_line.h"
 
 const char* const TITLE_ERROR = "chyba";
@@ -33,6 +34,7 @@ const char* const HELP_KEYS_TEXT =
     "Enter, mezera: po konci úrovně dál.\n"
     "Esc: pauza; v menu zpět.\n"
     "Nahoru, dolů a Enter: výběr v menu.\n"
+    "Tab (držet): celá úroveň najednou.\n"
     "F11: celá obrazovka.  M: zvuk.\n"
     "E v hlavním menu: editor.";
 
@@ -41,6 +43,13 @@ const char* const HELP_KEYS_TEXT =
 const char* const TEXT_SOUND_OFF = "Zvuk vypnut";
 const char* const TEXT_SOUND_ON = "Zvuk zapnut";
 const char* const TEXT_WRONG_PASSWORD = "Neplatné heslo";
+const char* const TEXT_BACK_TO_LIST = "Zpět na seznam";
+const char* const TEXT_SETS_TITLE = "Sady úrovní";
+const char* const TEXT_BUILTIN_SET = "Zorkin";
+const char* const TEXT_MY_LEVELS = "Moje úrovně";
+const char* const TEXT_IMPORT_TITLE = "Importovat sadu úrovní";
+const char* const TEXT_IMPORT_FILTER = "Sady úrovní (*.sok *.xsb *.txt);;Všechny soubory (*)";
+
 const char* const TEXT_KEYS_PAGE = "Klávesy";
 const char* const TEXT_HELP_PAGE = "Pomoc";
 
@@ -102,6 +111,12 @@ const char* control_caption(int control) {
         case C_ASK_CANCEL: return "Zrušit";
         case C_WRONG_PASSWORD_START:
         case C_WRONG_PASSWORD_PAUSE: return TEXT_WRONG_PASSWORD;
+        case C_SETS_OPEN: return "Sady úrovní";
+        case C_SETS_TITLE: return TEXT_SETS_TITLE;
+        case C_SETS_IMPORT: return "Importovat…";
+        case C_SETS_PREV: return "Předchozí";
+        case C_SETS_NEXT: return "Další";
+        case C_SETS_BACK: return "Zpět";
         default: return "";
     }
 }
@@ -163,7 +178,7 @@ std::vector<LedLine> outcome_led_lines(bool lost, const std::string& password, i
         step_line += (step_line.size() + 2 + best.size() <= 22 ? "  " : " ") + best;
     }
     std::vector<LedLine> lines = {{"  CAS: " + std::to_string(secs) + " s", 220, 380}, {step_line, 220, 340}};
-    // A designer's map has no password to show.
+    // A designer's map or a set's level has no password to show.
     if (!password.empty()) lines.insert(lines.begin(), {"HESLO: " + password, 220, 300});
     return lines;
 }
@@ -197,7 +212,9 @@ std::string save_failure_text(const std::string& progress_path, const std::strin
 }
 
 std::string status_line_text(const StatusValues& v) {
-    std::string text = v.level >= 0 ? "Úroveň " + std::to_string(v.level) : std::string("Mapa");
+    std::string text = !v.set.empty()  ? v.set + " " + std::to_string(v.level)
+                       : v.level >= 0 ? "Úroveň " + std::to_string(v.level)
+                                      : std::string("Mapa");
     text += v.name.empty() ? (v.level >= 0 ? "" : ": bez názvu") : ": " + v.name;
     const int32_t secs = v.secs < 0 ? 0 : v.secs;
     const std::string ss = std::to_string(secs % 60);
@@ -205,6 +222,92 @@ std::string status_line_text(const StatusValues& v) {
             (ss.size() < 2 ? "0" + ss : ss);
     if (v.goals > 0) text += "  ·  cíle " + std::to_string(v.covered) + "/" + std::to_string(v.goals);
     return text;
+}
+
+namespace {
+
+// 1 úroveň, 2 až 4 úrovně, 5 úrovní (and 0).
+std::string counted(int n, const char* one, const char* few, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : n >= 2 && n <= 4 ? few : many);
+}
+
+}  // namespace
+
+std::string set_row_text(const SetEntry& set) {
+    std::string text = set.name + "\n";
+    if (set.read.error != SET_OK && set.read.error != SET_NONE_FITS) return text + set_file_error_text(set.read);
+    text += counted(set.levels, "úroveň", "úrovně", "úrovní");
+    if (set.playable < set.levels) text += " (hrát lze " + std::to_string(set.playable) + ")";
+    return text + "  ·  vyřešeno " + std::to_string(set.solved);
+}
+
+std::string level_row_text(int number, const SetLevel& l, int best_steps, int best_pushes, bool locked) {
+    std::string text = std::to_string(number) + ".";
+    if (!l.name.empty()) text += "  " + l.name;
+    text += "\n";
+    if (!l.fits) {
+        const std::string why = l.error != LEVEL_OK ? level_error_text(l.error) : sokoban_unfit_text(l.sokoban);
+        return text + "nelze hrát: " + why;
+    }
+    if (locked) return text + "zamčeno: nejdřív předchozí úrovně (nebo heslo)";
+    if (best_steps <= 0) return text + "nevyřešeno";
+    text += "vyřešeno  ·  nejlépe " + counted(best_steps, "krok", "kroky", "kroků");
+    if (best_pushes >= 0) text += ", " + counted(best_pushes, "posun", "posuny", "posunů");
+    return text;
+}
+
+std::string level_list_title(const SetEntry& set) {
+    return set.name + "  ·  " + counted(set.levels, "úroveň", "úrovně", "úrovní") + ", vyřešeno " +
+           std::to_string(set.solved);
+}
+
+std::string list_position_text(int at, int count) {
+    return count == 0 ? "Žádné úrovně." : std::to_string(at) + " / " + std::to_string(count);
+}
+
+std::string sokoban_unfit_text(const SokobanLevel& l) {
+    switch (l.unfit) {
+        case SOKOBAN_FITS: return "";
+        case SOKOBAN_TOO_BIG:
+            return "je " + std::to_string(l.played_width) + " x " + std::to_string(l.played_height) +
+                   " polí, hra hraje nejvýš 37 x 37";
+        case SOKOBAN_NO_PLAYER: return "chybí hráč (@)";
+        case SOKOBAN_PLAYERS: return "má " + std::to_string(l.players) + " hráče, hra má jednoho hrdinu";
+        case SOKOBAN_NO_GOALS: return "nemá žádné cíle";
+        case SOKOBAN_COUNTS:
+            return "má " + counted(l.boxes, "bednu", "bedny", "beden") + " a " + counted(l.goals, "cíl", "cíle", "cílů") +
+                   ", každý cíl potřebuje kámen";
+        case SOKOBAN_SOLVED: return "všechny bedny už stojí na cílech";
+    }
+    return "";
+}
+
+std::string set_file_error_text(const SetRead& r) {
+    switch (r.error) {
+        case SET_OK: return "";
+        case SET_EMPTY: return "Soubor je prázdný.";
+        case SET_NOT_TEXT:
+            return "Soubor není úroveň této hry ani text s úrovněmi Sokobanu (na pozici " + std::to_string(r.offset) +
+                   " je binární bajt).";
+        case SET_UTF16: return "Soubor je v kódování UTF-16. Uložte ho prosím jako UTF-8.";
+        case SET_TOO_LONG: return "Soubor je delší než 16 MB, větší než jakákoli sada úrovní.";
+        case SET_NO_LEVEL:
+            return "V souboru není žádná úroveň (řádky se zdmi #, bednami $, cíli . a hráčem @).";
+        case SET_LEVEL_REFUSED: return level_error_text(r.level_error);
+        case SET_NONE_FITS: return "Žádnou z úrovní v souboru hra neumí hrát.";
+        case SET_UNREADABLE: return "Soubor nelze přečíst.";
+    }
+    return "";
+}
+
+std::string set_store_error_text(const std::string& folder) {
+    return folder.empty() ? "Sadu nelze uložit: není známa domovská složka (HOME)."
+                          : "Sadu se nepodařilo uložit do složky " + folder + ". Původní soubor zůstal beze změny.";
+}
+
+std::string import_note_text(const std::string& set, size_t playable, size_t levels) {
+    return "Sada „" + set + "“ přidána: hrát lze " + std::to_string(playable) + " z " +
+           counted(int(levels), "úrovně", "úrovní", "úrovní") + ".";
 }
 
 void show_error(Form1& f, const std::string& text, const std::string& title, bool fatal) {

@@ -8,6 +8,10 @@
 
 struct Form1;
 struct StatusValues;
+struct SetEntry;
+struct SetLevel;
+struct SetRead;
+struct SokobanLevel;
 
 extern const char* const TITLE_ERROR;
 extern const char* const TEXT_DAMAGED_DATA;
@@ -25,6 +29,29 @@ extern const char* const TEXT_SOUND_ON;
 extern const char* const TEXT_WRONG_PASSWORD;  // under a password refused
 extern const char* const TEXT_KEYS_PAGE;  // the help's page switch, on the first page
 extern const char* const TEXT_HELP_PAGE;  // and on the second
+extern const char* const TEXT_BACK_TO_LIST;  // the pause menu's way out of a set's level
+extern const char* const TEXT_SETS_TITLE;
+extern const char* const TEXT_BUILTIN_SET;
+extern const char* const TEXT_MY_LEVELS;
+// The window's file dialog for a set to bring in: its title and its filter.
+extern const char* const TEXT_IMPORT_TITLE;
+extern const char* const TEXT_IMPORT_FILTER;
+
+// The level sets' lists: a set's row, a level's row (its number, name, and
+// whether solved with the best steps and pushes, locked, or why it cannot be
+// played), the level list's title, where the highlight is.
+std::string set_row_text(const SetEntry& set);
+// best_steps 0: never won; best_pushes -1: not known.
+std::string level_row_text(int number, const SetLevel& level, int best_steps, int best_pushes, bool locked);
+std::string level_list_title(const SetEntry& set);
+std::string list_position_text(int at, int count);
+// Why a Sokoban level of a set cannot be played.
+std::string sokoban_unfit_text(const SokobanLevel& level);
+// A file that is no set; a set that could not be copied into `folder`;
+// what a set brought in holds.
+std::string set_file_error_text(const SetRead& r);
+std::string set_store_error_text(const std::string& folder);
+std::string import_note_text(const std::string& set, size_t playable, size_t levels);
 
 // The password of level n; "" for a slot no level has.
 const char* level_password(int n);

@@ -17,7 +17,8 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # target:seeds:dictionary (none: -)
 for entry in level_load:bytes:- level_bytes:bytes:- level_text:text:fuzz/level_text.dict \
-             recording:recordings:fuzz/recording.dict user_files:user:fuzz/user_files.dict; do
+             recording:recordings:fuzz/recording.dict user_files:user:fuzz/user_files.dict \
+             sokoban:sets:fuzz/sokoban.dict lurd:lurd:fuzz/lurd.dict; do
     IFS=: read -r target seeds dict <<<"$entry"
     corpus=build-fuzz/corpus/$target
     mkdir -p "$corpus"

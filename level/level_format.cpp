@@ -1,5 +1,7 @@
 #include "level/level_format.h"
 
+#include "level/goal_marks.h"
+
 #include <utility>
 
 bool parse_level(const std::vector<uint8_t>& data, LevelData& out) {
@@ -16,6 +18,7 @@ bool parse_level(const std::vector<uint8_t>& data, LevelData& out) {
     const size_t need = level_byte_count(lv.width, lv.height);
     if (data.size() < need) return false;
     lv.cells.assign(data.begin() + LEVEL_HEADER_BYTES, data.begin() + static_cast<std::ptrdiff_t>(need));
+    read_goal_marks(data, lv);
     out = std::move(lv);
     return true;
 }
@@ -26,6 +29,7 @@ std::vector<uint8_t> serialise_level(const LevelData& lv) {
     const size_t cell_bytes = level_byte_count(lv.width, lv.height) - LEVEL_HEADER_BYTES;
     out.resize(LEVEL_HEADER_BYTES + cell_bytes, 0);
     for (size_t i = 0; i < cell_bytes && i < lv.cells.size(); ++i) out[LEVEL_HEADER_BYTES + i] = lv.cells[i];
+    append_goal_marks(lv, out);
     return out;
 }
 

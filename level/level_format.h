@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 constexpr size_t LEVEL_HEADER_BYTES = 8;
@@ -26,6 +27,9 @@ struct LevelData {
     uint8_t player_x = 0;
     uint8_t player_y = 0;
     std::vector<uint8_t> cells;  // kind, dir of each cell; row 1 first, column 1 first
+    // Goal squares under an object at the start (a stone on its goal), as
+    // (column, row), row by row; kept after the cells (level/goal_marks.h).
+    std::vector<std::pair<uint8_t, uint8_t>> covered_goals;
 
     uint8_t kind(int row, int col) const { return cells.at(2 * (size_t(row - 1) * width + size_t(col - 1))); }
     uint8_t dir(int row, int col) const { return cells.at(2 * (size_t(row - 1) * width + size_t(col - 1)) + 1); }
@@ -46,10 +50,11 @@ constexpr int max_start_cam_x(int width) { return width > SCREEN_COLUMNS ? width
 constexpr int max_start_cam_y(int height) { return height > SCREEN_ROWS ? height - SCREEN_ROWS : 0; }
 
 // Reads a level from the front of `data`; bytes after the last cell are
-// ignored. False when a byte the header or the cells need is missing.
+// ignored, but for the marks of goals under objects (level/goal_marks.h).
+// False when a byte the header or the cells need is missing.
 bool parse_level(const std::vector<uint8_t>& data, LevelData& out);
 // The level's bytes: exactly header and cells (cells short of width x height
-// are written as zero).
+// are written as zero), then the marks of goals under objects when it has any.
 std::vector<uint8_t> serialise_level(const LevelData& level);
 // Fills with zero bytes up to a multiple of four, as the built-in levels are stored.
 void pad_to_four(std::vector<uint8_t>& bytes);

@@ -1,5 +1,8 @@
 #include "level/level_text.h"
 
+#include "level/goal_marks.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <utility>
@@ -40,24 +43,42 @@ bool is_blank_or_comment(const std::string& line) {
     return i == std::string::npos || line[i] == ';';
 }
 
-// One map row into kind, dir pairs; false with a message on a bad cell.
-bool parse_row(const std::string& row, std::vector<uint8_t>& cells, size_t& count, std::string& why) {
+// A stone on a goal square (the second stone picture, as the goal levels have them).
+constexpr char STONE_ON_GOAL = '*';
+
+// One map row (row `r`) into kind, dir pairs and the goals under objects;
+// false with a message on a bad cell.
+bool parse_row(const std::string& row, int r, LevelData& lv, size_t& count, std::string& why) {
+    std::vector<uint8_t>& cells = lv.cells;
     count = 0;
+    auto covered = [&] { lv.covered_goals.emplace_back(uint8_t(std::min<size_t>(count + 1, 255)), uint8_t(r)); };
     for (size_t i = 0; i < row.size();) {
         char c = row[i];
         if (c == '[') {
             size_t close = row.find(']', i);
             size_t comma = row.find(',', i);
             uint8_t k, d;
+            const bool on_goal = close != std::string::npos && close > i + 1 && row[close - 1] == '+';
+            const size_t dir_end = on_goal ? close - 1 : close;
             if (close == std::string::npos || comma == std::string::npos || comma > close ||
                 !parse_byte(row.substr(i + 1, comma - i - 1), k) ||
-                !parse_byte(row.substr(comma + 1, close - comma - 1), d)) {
+                !parse_byte(row.substr(comma + 1, dir_end - comma - 1), d)) {
                 why = "a bad cell at character " + std::to_string(i + 1) + " (expected [KIND,DIR], 0..255)";
                 return false;
             }
+            if (on_goal && k == 0) {
+                why = "a goal under floor at character " + std::to_string(i + 1) + " (a goal square is written +)";
+                return false;
+            }
+            if (on_goal) covered();
             cells.push_back(k);
             cells.push_back(d);
             i = close + 1;
+        } else if (c == STONE_ON_GOAL) {
+            covered();
+            cells.push_back(2);
+            cells.push_back(2);
+            ++i;
         } else {
             bool found = false;
             for (const CellChar& cc : CELL_CHARS)
@@ -92,6 +113,11 @@ std::string level_to_text(const LevelData& lv, const std::string& name) {
     for (int r = 1; r <= lv.height; ++r) {
         for (int c = 1; c <= lv.width; ++c) {
             const uint8_t k = lv.kind(r, c), d = lv.dir(r, c);
+            if (k != 0 && starts_as_goal(lv, r, c)) {
+                if (k == 2 && d == 2) out << STONE_ON_GOAL;
+                else out << '[' << int(k) << ',' << int(d) << "+]";
+                continue;
+            }
             bool found = false;
             for (const CellChar& cc : CELL_CHARS)
                 if (cc.kind == k && cc.dir == d) {
@@ -172,7 +198,7 @@ bool level_from_text(const std::string& text, LevelData& out, std::string& error
                                       std::to_string(lv.height));
         size_t count = 0;
         std::string why;
-        if (!parse_row(lines[at], lv.cells, count, why)) return fail(at, why);
+        if (!parse_row(lines[at], r + 1, lv, count, why)) return fail(at, why);
         if (count != lv.width)
             return fail(at, "the row has " + std::to_string(count) + " cells, the size says " +
                                 std::to_string(lv.width));

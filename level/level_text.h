@@ -14,6 +14,7 @@
 //        b bomb  < > ^ v laser pointing left, right, up, down
 //        \ mirror top-left to bottom-right  / mirror bottom-left to top-right
 //        ~ fire  F flag  [K,D] any other kind K and dir D (decimal 0..255)
+//        * stone (second picture) on a goal square  [K,D+] kind K, dir D on a goal square
 #pragma once
 #include <string>
 

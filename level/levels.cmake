@@ -4,7 +4,7 @@
 #
 # The packer is built from the level tool's sources without the game library:
 # the game library carries this pack, so the tool that links it cannot make it.
-add_executable(zorkin-level-pack tools/zorkin_level.cpp level/level_format.cpp level/level_text.cpp)
+add_executable(zorkin-level-pack tools/zorkin_level.cpp level/level_format.cpp level/level_text.cpp level/goal_marks.cpp)
 target_include_directories(zorkin-level-pack PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(zorkin-level-pack PRIVATE ZORKIN_LEVEL_PACK_ONLY)
 

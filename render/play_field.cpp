@@ -1,6 +1,7 @@
 #include "render/play_field.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -272,6 +273,7 @@ static void draw_field(const Canvas& f) {
     view.key = key;
     view.back_writes = back.writes;
     view.valid = true;
+    view.overview = false;
 }
 
 void draw_menu_logo(Surface* surf) {
@@ -289,3 +291,134 @@ bool play_view_current(const Surface* surf, const PlayView& view, const GameStat
 }
 
 void draw_play_field(Surface* surf, PlayView& view, const GameState& g) { draw_field(Canvas{surf, view, g}); }
+
+// ---- the whole level at once ----------------------------------------------------
+
+namespace {
+
+// What the overview's picture is made of: every square's look, the hero and
+// what he pushes, the floors, the sheets (FNV-1a over them).
+uint64_t overview_key(const Surface* surf, const GameState& g) {
+    uint64_t k = 0xcbf29ce484222325ull;
+    auto add = [&](int64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) {
+            k ^= uint64_t(v & 0xFF);
+            k *= 0x100000001b3ull;
+        }
+    };
+    for (int64_t v : {int64_t(g.map_w), int64_t(g.map_h), int64_t(g.lev_group), int64_t(g.player_px),
+                      int64_t(g.player_py), int64_t(g.player_frame), int64_t(g.player_facing), int64_t(g.push_dir),
+                      int64_t(g.push_kind), int64_t(g.push_cell_dir), int64_t(g.push_px), int64_t(g.push_py)})
+        add(v);
+    for (int id = S_GFX_BACK; id <= S_MASK_STONE_GOAL; ++id) add(surf[id].writes);
+    const int h = std::clamp<int>(g.map_h, 1, GRID_SIZE - 1), w = std::clamp<int>(g.map_w, 1, GRID_SIZE - 1);
+    for (int r = 0; r <= h; ++r)
+        for (int c = 1; c <= w; ++c) {
+            const Cell& s = g.map.at(r, c);
+            add(s.kind | s.goal << 8 | s.dir << 16 | int64_t(s.frame) << 24 | int64_t(s.beam) << 32);
+        }
+    return k;
+}
+
+// Where a level's picture lies in the view: its scale and its top-left corner.
+struct Fit {
+    double scale = 1, x = 0, y = 0;
+    // A position of the level's picture in the view, in whole pixels.
+    int32_t at_x(double mx) const { return int32_t(std::floor(x + mx * scale)); }
+    int32_t at_y(double my) const { return int32_t(std::floor(y + my * scale)); }
+};
+
+// (w, h) of the source, from (sx, sy), shrunk into the level's picture at
+// (mx, my): every pixel of the view takes the source pixel it covers. With a
+// mask, as blit_masked draws: the mask keeps what lies under it, the sprite adds to it.
+void shrunk(Surface& dst, const Fit& fit, const Surface& src, const Surface* mask, double mx, double my, int32_t w,
+            int32_t h, int32_t sx, int32_t sy) {
+    const int32_t x0 = fit.at_x(mx), x1 = fit.at_x(mx + w), y0 = fit.at_y(my), y1 = fit.at_y(my + h);
+    if (x1 <= x0 || y1 <= y0 || src.pixels.empty()) return;
+    const bool grey = mask && mask->one_byte;
+    if (mask && (mask->width != src.width || mask->height != src.height || (grey ? mask->grey.empty() : mask->pixels.empty())))
+        return;
+    for (int32_t y = std::max(y0, 0); y < std::min(y1, dst.height); ++y) {
+        const int32_t py = sy + int32_t(int64_t(y - y0) * h / (y1 - y0));
+        if (py < 0 || py >= src.height) continue;
+        uint32_t* row = dst.row(y);
+        for (int32_t x = std::max(x0, 0); x < std::min(x1, dst.width); ++x) {
+            const int32_t px = sx + int32_t(int64_t(x - x0) * w / (x1 - x0));
+            if (px < 0 || px >= src.width) continue;
+            const size_t i = size_t(py) * size_t(src.width) + size_t(px);
+            const uint32_t p = src.pixels[i];
+            if (!mask) row[x] = p;
+            else if (grey) row[x] = (row[x] & (0xFF000000u | mask->grey[i] * 0x010101u)) | p;
+            else row[x] = (row[x] & (0xFF000000u | mask->pixels[i])) | p;
+        }
+    }
+}
+
+}  // namespace
+
+void draw_overview(Surface* surf, PlayView& view, const GameState& g) {
+    Surface& back = surf[S_BACK];
+    const uint64_t key = overview_key(surf, g);
+    view.changed = Part{};
+    if (view.overview && view.overview_key == key && view.back_writes == back.writes) return;
+    const int w = std::clamp<int>(g.map_w, 1, GRID_SIZE - 1), h = std::clamp<int>(g.map_h, 1, GRID_SIZE - 1);
+    // The level's picture: its columns 64 wide, its rows 52 apart, the
+    // first row's objects reaching 38 above its floor.
+    const double pic_w = 64.0 * w, pic_h = 52.0 * (h - 1) + 90;
+    Fit fit;
+    fit.scale = std::min({1.0, back.width / pic_w, back.height / pic_h});
+    fit.x = (back.width - pic_w * fit.scale) / 2;
+    fit.y = (back.height - pic_h * fit.scale) / 2;
+    const auto mask_of = [&](int sheet) { return &surf[sheet + 1]; };
+    fill_colour(back, COLOUR_BLACK);
+    for (int r = 1; r <= h; ++r)
+        for (int c = 1; c <= w; ++c) {
+            const Cell& cell = g.map.at(r, c);
+            if (cell.kind != KIND_WALL)
+                shrunk(back, fit, surf[S_GFX_BACK], nullptr, 64.0 * (c - 1), 52.0 * (r - 1) + 28, 64, 52,
+                       64 * cell.goal, 52 * g.lev_group);
+        }
+    const int hero_row = std::clamp<int>(g.player_y, 1, h);
+    auto hero_group = [&] {
+        const double hx = double(g.player_px) - 64, hy = double(g.player_py) - 52;
+        auto hero = [&] {
+            shrunk(back, fit, surf[S_GFX_ZOR], mask_of(S_GFX_ZOR), hx, hy, 64, 90, 64 * g.player_frame,
+                   90 * g.player_facing);
+        };
+        const Sprite pushed = g.push_dir != 0 ? pushed_sprite(g) : Sprite{};
+        auto object = [&] {
+            if (pushed.sheet >= 0)
+                shrunk(back, fit, surf[pushed.sheet], mask_of(pushed.sheet), double(g.push_px) - 64,
+                       double(g.push_py) - 52, pushed.w, pushed.h, pushed.sx, 0);
+        };
+        if (g.player_py <= g.push_py) hero(), object();
+        else object(), hero();
+    };
+    for (int r = 1; r <= h; ++r) {
+        for (int c = 1; c <= w; ++c) {
+            const Cell& cell = g.map.at(r, c);
+            const double x = 64.0 * (c - 1), y = 52.0 * (r - 1);
+            const Sprite s = cell_sprite(cell);
+            if (s.sheet >= 0) shrunk(back, fit, surf[s.sheet], mask_of(s.sheet), x, y, s.w, s.h, s.sx, 0);
+            if (cell.beam > 0) {
+                const int32_t sx = 64 * cell.beam - 64;
+                if (g.map.at(r - 1, c).kind == KIND_LASER)
+                    shrunk(back, fit, surf[S_GFX_LASERL], mask_of(S_GFX_LASERL), x, y + 28, 64, 24, sx, 28);
+                else
+                    shrunk(back, fit, surf[S_GFX_LASERL], mask_of(S_GFX_LASERL), x, y, 64, 52, sx, 0);
+            }
+        }
+        if (r == hero_row) hero_group();
+    }
+    ++back.writes;
+    view.valid = false;  // the view is drawn whole when it comes back
+    view.overview = true;
+    view.overview_key = key;
+    view.back_writes = back.writes;
+    view.changed = Part{0, 0, 0, back.width, back.height};
+}
+
+bool shown_view_current(const Surface* surf, const PlayView& view, const GameState& g, bool overview) {
+    if (!overview) return !view.overview && play_view_current(surf, view, g);
+    return view.overview && view.overview_key == overview_key(surf, g) && view.back_writes == surf[S_BACK].writes;
+}

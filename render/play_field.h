@@ -36,6 +36,10 @@ struct PlayView {
     Part changed;  // what the last draw_play_field changed; w == 0 when nothing
     static constexpr int SHEETS = 10;
     Ink ink[SHEETS];  // of the sprite sheets, wall to hero and the stones on goals, in surface order
+    // back holds the whole level scaled down (draw_overview), of the state
+    // with this key, instead of the view.
+    bool overview = false;
+    uint64_t overview_key = 0;
 };
 
 // The rows and columns draw_play_field visits: the view and a margin.
@@ -50,6 +54,13 @@ ViewWindow view_window(const GameState& g);
 void draw_play_field(Surface* surf, PlayView& view, const GameState& g);
 // back holds the picture draw_play_field would draw now: it would draw nothing.
 bool play_view_current(const Surface* surf, const PlayView& view, const GameState& g);
+// The whole level at once, scaled down to fit the view (never enlarged) and
+// centred, as the view draws it: floor, objects, beams and the hero, each
+// square's pictures shrunk to its size. Drawn again only when the state
+// changed since; draw_play_field afterwards draws the view whole again.
+void draw_overview(Surface* surf, PlayView& view, const GameState& g);
+// back holds the overview of the state now, or (`overview` false) the view.
+bool shown_view_current(const Surface* surf, const PlayView& view, const GameState& g, bool overview);
 // Puts the logo on the window's image, and presents it only when it was not there.
 void draw_menu_logo(Surface* surf);
 // The logo is on the window's image, or the window holds no image to put it on.

@@ -21,6 +21,7 @@ enum SurfaceId {
     S_SAVEMP,
     S_OPENMAP,
     S_ASKSAVE,  // the question "Uložit změny?"
+    S_SETS,     // the set list and a set's level list, over the whole window
     S_NACITAM,
     S_LOADING,  // inside nacitam
     S_NOTICE,   // a short sign above everything (sound off or on)

@@ -20,6 +20,13 @@ zorkin_install_missing() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# What only the tests need (scripts/test): PulseAudio's server and tools (the
+# sound test listens to a server of its own), and real Sokoban collections
+# with their published solutions, which the game must win step for step.
+zorkin_test_packages() {
+    echo pulseaudio pulseaudio-utils cavepacker-data
+}
+
 # The web page (scripts/web): Emscripten, which brings its own clang and its
 # system libraries already built (nothing is fetched or compiled for them).
 zorkin_web_packages() {

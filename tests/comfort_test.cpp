@@ -378,12 +378,14 @@ TEST(StatusLine, Texts) {
         const char* text;
     };
     const Case cases[] = {
-        {{0, "Začátek", 0, 0, 0, 0}, "Úroveň 0: Začátek  ·  kroky 0  ·  čas 0:00"},
-        {{4, "Sklad", 253, 65, 16, 5}, "Úroveň 4: Sklad  ·  kroky 253  ·  čas 1:05  ·  cíle 5/16"},
-        {{18, "Poslední sklad", 987, 3600, 38, 38}, "Úroveň 18: Poslední sklad  ·  kroky 987  ·  čas 60:00  ·  cíle 38/38"},
-        {{7, "", 3, 9, 0, 0}, "Úroveň 7  ·  kroky 3  ·  čas 0:09"},
-        {{-1, "mujlevel", 12, 59, 2, 0}, "Mapa: mujlevel  ·  kroky 12  ·  čas 0:59  ·  cíle 0/2"},
-        {{-1, "", 1, 60, 0, 0}, "Mapa: bez názvu  ·  kroky 1  ·  čas 1:00"},
+        {{0, "Začátek", 0, 0, 0, 0, ""}, "Úroveň 0: Začátek  ·  kroky 0  ·  čas 0:00"},
+        {{4, "Sklad", 253, 65, 16, 5, ""}, "Úroveň 4: Sklad  ·  kroky 253  ·  čas 1:05  ·  cíle 5/16"},
+        {{18, "Poslední sklad", 987, 3600, 38, 38, ""}, "Úroveň 18: Poslední sklad  ·  kroky 987  ·  čas 60:00  ·  cíle 38/38"},
+        {{7, "", 3, 9, 0, 0, ""}, "Úroveň 7  ·  kroky 3  ·  čas 0:09"},
+        {{-1, "mujlevel", 12, 59, 2, 0, ""}, "Mapa: mujlevel  ·  kroky 12  ·  čas 0:59  ·  cíle 0/2"},
+        {{-1, "", 1, 60, 0, 0, ""}, "Mapa: bez názvu  ·  kroky 1  ·  čas 1:00"},
+        {{12, "Bardak", 40, 61, 3, 1, "Microban"}, "Microban 12: Bardak  ·  kroky 40  ·  čas 1:01  ·  cíle 1/3"},
+        {{1, "", 0, 0, 2, 2, "gri0001"}, "gri0001 1  ·  kroky 0  ·  čas 0:00  ·  cíle 2/2"},
     };
     for (const Case& c : cases) EXPECT_EQ(status_line_text(c.v), c.text);
 }

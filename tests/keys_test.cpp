@@ -96,7 +96,9 @@ TEST(KeyNames, EveryKeyTheGameReadsHasItsName) {
         {"z", "KeyY", VK_Z},  // a Czech keyboard: the key named Z is Z, wherever it lies
         {"Y", "KeyZ", VK_Y},             {"m", "", VK_M},                  {"7", "Digit7", VK_0 + 7},
         {"ж", "KeyE", VK_E},  // no Latin letters: by the key's place
-        {"F11", "F11", -1},              {"Tab", "Tab", -1},               {"", "", -1},
+        {"F11", "F11", -1},              {"Tab", "Tab", VK_TAB},           {"", "", -1},
+        {"PageUp", "PageUp", VK_PRIOR},  {"PageDown", "", VK_NEXT},        {"Home", "", VK_HOME},
+        {"End", "", VK_END},             {"Insert", "Insert", -1},
         {"é", "Digit2", VK_0 + 2},
     };
     for (const auto& c : cases) EXPECT_EQ(key_by_name(c.name, c.code), c.vk) << "\"" << c.name << "\" " << c.code;

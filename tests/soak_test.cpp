@@ -199,7 +199,22 @@ private:
         n.files_saved += saving;
         n.files_opened += opening;
         // The test run's tmp_map is no name to open again.
-        if (id == C_SAVE_OK) saved_.push_back(f_.ctl[C_SAVE_NAME].text);
+        if (id == C_SAVE_OK && !f_.surf[S_SAVEMP].visible && !f_.surf[S_ASKSAVE].visible) {
+            saved_.push_back(f_.ctl[C_SAVE_NAME].text);
+            // A designer often opens again what was just saved, from the open dialog's list.
+            open_from_list(f_.ctl[C_SAVE_NAME].text);
+        }
+    }
+
+    void open_from_list(const std::string& name) {
+        on_click(f_, C_MAP_OPEN);
+        if (!f_.surf[S_OPENMAP].visible) return;
+        const std::vector<std::string>& listed = f_.editor.listed;
+        const auto at = std::find(listed.begin(), listed.end(), name);
+        if (at == listed.end()) return;
+        const size_t boxes = f_.io.boxes.size();
+        on_list_pick(f_, C_LIST_MAPS, static_cast<int>(at - listed.begin()), true);
+        n.files_opened += f_.io.boxes.size() == boxes && !f_.surf[S_OPENMAP].visible;
     }
 
     void press_key() {

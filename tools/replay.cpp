@@ -1,6 +1,7 @@
 #include "tools/replay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 
 #include "app/events.h"
@@ -65,6 +66,13 @@ std::string moves_to_text(const std::vector<Move>& moves) {
     }
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+std::vector<Move> moves_of_lurd(const std::vector<LurdMove>& lurd) {
+    std::vector<Move> out;
+    out.reserve(lurd.size());
+    for (const LurdMove& m : lurd) out.push_back({char(std::toupper(static_cast<unsigned char>(m.dir))), 0});
+    return out;
 }
 
 std::vector<Move> with_margin(const std::vector<Move>& moves, int frames) {
@@ -251,6 +259,8 @@ void sum_up(Play& p, ReplayResult& out, const std::vector<uint8_t>* level_bytes,
         out.hero_y = lv.player_y;
     }
     out.sounds = p.sounds;
+    out.lurd.clear();
+    for (uint8_t m : p.form->session.step_moves) out.lurd.push_back(lurd_of_dir(m & 7, (m & STEP_PUSHES) != 0));
     out.cells = cells_hash(g);
     out.state = state_hash(g);
 }

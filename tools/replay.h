@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "level/lurd.h"
+
 struct Form1;
 struct Picture;
 struct Recording;
@@ -19,6 +21,8 @@ constexpr long MOVE_MAX_FRAMES = 41;
 // and ';' comments to the end of a line are ignored.
 bool parse_moves(const std::string& text, std::vector<Move>& out, std::string& error);
 std::string moves_to_text(const std::vector<Move>& moves);
+// A Sokoban solution as moves: each step an arrow (pushes are steps like any other).
+std::vector<Move> moves_of_lurd(const std::vector<LurdMove>& lurd);
 // The moves with a wait of `frames` after each one: a solution that still
 // wins so asks for no quick fingers.
 std::vector<Move> with_margin(const std::vector<Move>& moves, int frames);
@@ -69,6 +73,7 @@ struct ReplayResult {
     uint64_t cells = 0;   // cells_hash and state_hash of the state at the end
     uint64_t state = 0;
     std::vector<std::pair<int, long>> sounds;  // sound id, play frame (1 = the first)
+    std::vector<LurdMove> lurd;  // the steps that stand, as the play session has them
 };
 
 // Plays the moves, then up to `wait` idle frames, stopping when the level ends.

@@ -46,5 +46,5 @@ endif()
 
 # The stone-on-goal level generator: pulls stones back from their goals in a
 # designed room (see docs/levels.md, "Making a level").
-add_executable(zorkin-sokogen tools/sokoban_gen.cpp level/level_format.cpp level/level_text.cpp)
+add_executable(zorkin-sokogen tools/sokoban_gen.cpp level/level_format.cpp level/level_text.cpp level/goal_marks.cpp)
 target_include_directories(zorkin-sokogen PRIVATE ${CMAKE_SOURCE_DIR})

@@ -15,8 +15,12 @@
 #include "level/level_format.h"
 #include "level/level_names.h"
 #include "level/level_text.h"
+#include "level/lurd.h"
+#include "level/set_files.h"
+#include "level/sokoban.h"
 
 #ifndef ZORKIN_LEVEL_PACK_ONLY
+#include <filesystem>
 #include <memory>
 
 #include "app/form.h"
@@ -43,6 +47,13 @@ const char* const USAGE =
     "  zorkin-level replay FILE|--builtin N MOVES [--wait N] [--record OUT]\n"
     "                                           plays the moves (L R U D wN) through the play frames\n"
     "                                           (--record: the play written as a recording)\n"
+    "  zorkin-level replay FILE|--builtin N --lurd LURD|@SOLFILE [--wait N] [--record OUT]\n"
+    "                                           the same with a Sokoban solution (l u r d, 3r, 2(dull))\n"
+    "  zorkin-level import FILE OUTDIR [--levels]\n"
+    "                                           a Sokoban file (or a level of ours) taken in as a set into\n"
+    "                                           OUTDIR, a line per level (--levels: each also as a level file)\n"
+    "  zorkin-level sokoban FILE|--builtin N    a level as Sokoban text, on stdout\n"
+    "  zorkin-level lurd RECORDING              the steps of a recording (a best line) in LURD, on stdout\n"
     "  zorkin-level replay --demo FILE [--view OUT.ppm]\n"
     "                                           plays a recording through the play frames;\n"
     "                                           --view writes the play view after its last frame\n"
@@ -474,6 +485,7 @@ int cmd_replay(const std::vector<std::string>& args) {
     ReplayResult r;
     Recording recording;
     const bool demo = !rest.empty() && rest[0] == "--demo";
+    bool lurd = false;
     if (demo) {
         const bool with_view = rest.size() == 4 && rest[2] == "--view";
         if ((rest.size() != 2 && !with_view) || !record_to.empty()) return usage();
@@ -490,7 +502,23 @@ int cmd_replay(const std::vector<std::string>& args) {
         if (!level_source(rest, at, src, error)) return fail(error);
         if (at >= rest.size()) return usage();
         std::vector<Move> moves;
-        if (!parse_moves(rest[at++], moves, error)) return fail(error);
+        lurd = rest[at] == "--lurd";
+        if (lurd) {
+            // A Sokoban solution, given as it is or (@FILE) in a file.
+            if (at + 1 >= rest.size()) return usage();
+            std::string line = rest[at + 1];
+            at += 2;
+            if (!line.empty() && line[0] == '@') {
+                std::vector<uint8_t> text;
+                if (!read_file(line.substr(1), text, error)) return fail(error);
+                line.assign(text.begin(), text.end());
+            }
+            std::vector<LurdMove> steps;
+            if (!parse_lurd(line, steps, error)) return fail("LURD: " + error);
+            moves = moves_of_lurd(steps);
+        } else if (!parse_moves(rest[at++], moves, error)) {
+            return fail(error);
+        }
         long wait = 0;
         if (!read_options(rest, at, {{"--wait", &wait, 0, RECORDING_MAX_FRAMES, "idle frames, an hour at most"}}, error))
             return fail(error);
@@ -504,9 +532,13 @@ int cmd_replay(const std::vector<std::string>& args) {
                           record_to.empty() ? nullptr : &recording))
             return fail(error);
     }
+    int pushes = 0;
+    for (const LurdMove& m : r.lurd) pushes += m.push;
     std::printf("outcome %s\nsteps %d\nhero %d %d\nframes %ld\ncells %016llx\nstate %016llx\n",
                 outcome_name(r.outcome), r.steps, r.hero_x, r.hero_y, r.frames, (unsigned long long)r.cells,
                 (unsigned long long)r.state);
+    // A Sokoban solution is also counted in pushes.
+    if (lurd) std::printf("pushes %d\n", pushes);
     if (sounds)
         for (const auto& [id, frame] : r.sounds) std::printf("sound %s %ld\n", sound_name(id), frame);
     std::fflush(stdout);
@@ -519,6 +551,115 @@ int cmd_replay(const std::vector<std::string>& args) {
     if (demo) {
         if (const std::string differs = replay_mismatch(recording, r); !differs.empty()) return fail(differs);
     }
+    return 0;
+}
+
+// A set file taken in as the game takes it (copied into OUTDIR as it is, with
+// its .sol beside it), a line per level: number, name, size, and whether it
+// was taken or why not. With --levels every level taken is also written as a
+// level file of the game (NAME-NNN.txt, with its solution as NAME-NNN.sol).
+int cmd_import(const std::vector<std::string>& args) {
+    bool levels = false;
+    std::vector<std::string> paths;
+    for (const std::string& a : args) {
+        if (a == "--levels") levels = true;
+        else paths.push_back(a);
+    }
+    if (paths.size() != 2) return usage();
+    const std::string& from = paths[0];
+    const std::string& outdir = paths[1];
+    std::vector<uint8_t> bytes;
+    const SetFileError read = read_set_file(from, bytes);
+    if (read != SET_OK) return fail(from + ": " + set_error_en(SetRead{read}));
+    LevelSet set;
+    const SetRead r = read_level_set(bytes, file_stem(from), set);
+    if (r.error != SET_OK && r.error != SET_NONE_FITS) return fail(from + ": " + set_error_en(r));
+    // Solutions beside the file.
+    std::vector<uint8_t> sol;
+    std::string note;
+    const bool have_sol = set.format == SET_SOKOBAN && read_set_file(solution_path(from), sol) == SET_OK;
+    if (have_sol) {
+        SokobanSet sok;
+        read_sokoban(std::string(bytes.begin(), bytes.end()), file_stem(from), sok);
+        if (attach_solutions(std::string(sol.begin(), sol.end()), sok, note)) {
+            for (size_t i = 0; i < sok.levels.size() && i < set.levels.size(); ++i)
+                if (!set.levels[i].has_solution && sok.levels[i].has_solution) {
+                    set.levels[i].has_solution = true;
+                    set.levels[i].solution = sok.levels[i].solution;
+                }
+        } else {
+            note = solution_path(from) + ": " + note;
+        }
+    }
+    std::printf("set %s\n", set.name.c_str());
+    for (size_t i = 0; i < set.levels.size(); ++i) {
+        const SetLevel& l = set.levels[i];
+        std::string why;
+        if (!l.fits) why = set.format == SET_SOKOBAN ? sokoban_unfit_en(l.sokoban) : "the game cannot play it";
+        std::printf("%4zu  %s  %d x %d  %s\n", i + 1, l.name.empty() ? "-" : l.name.c_str(), l.width, l.height,
+                    l.fits ? (l.has_solution ? "imported, with its solution" : "imported") : ("not imported: " + why).c_str());
+    }
+    if (!note.empty()) std::fprintf(stderr, "zorkin-level: note: solutions not taken: %s\n", note.c_str());
+    if (set.fitting() == 0) return fail(from + ": " + set_error_en(SetRead{SET_NONE_FITS}));
+    std::error_code ec;
+    std::filesystem::create_directories(outdir, ec);
+    std::string stored;
+    if (!store_set_file(outdir, from, bytes, stored)) return fail("cannot write into " + outdir);
+    if (have_sol) {
+        if (!write_file(solution_path((std::filesystem::path(outdir) / stored).string()), sol, note)) return fail(note);
+    }
+    if (levels) {
+        const std::string stem = file_stem(stored);
+        for (size_t i = 0; i < set.levels.size(); ++i) {
+            const SetLevel& l = set.levels[i];
+            if (!l.fits) continue;
+            char number[32];
+            std::snprintf(number, sizeof number, "-%03zu", i + 1);
+            const std::filesystem::path base = std::filesystem::path(outdir) / (stem + number);
+            std::string error;
+            if (!write_file(base.string() + ".txt", l.bytes, error)) return fail(error);
+            if (l.has_solution) {
+                const std::string text = lurd_text(l.solution) + "\n";
+                if (!write_file(base.string() + ".sol", std::vector<uint8_t>(text.begin(), text.end()), error))
+                    return fail(error);
+            }
+        }
+    }
+    std::printf("%zu of %zu levels imported as %s\n", set.fitting(), set.levels.size(),
+                (std::filesystem::path(outdir) / stored).string().c_str());
+    return 0;
+}
+
+// A level as Sokoban text.
+int cmd_sokoban(const std::vector<std::string>& args) {
+    size_t at = 0;
+    LevelSource src;
+    std::string error;
+    if (!level_source(args, at, src, error)) return fail(error);
+    if (at != args.size()) return usage();
+    LevelData level;
+    if (!parse_level(src.bytes, level)) return fail("the data end before the level does");
+    std::string text;
+    switch (sokoban_text(level, src.builtin ? builtin_level_name(src.number) : "", text)) {
+        case SOKOBAN_EXPORTED: break;
+        case SOKOBAN_OBJECTS: return fail("the level holds bombs, lasers, mirrors, fire or a flag: Sokoban has no sign for them");
+        case SOKOBAN_GOAL_UNDER: return fail("a goal lies under something other than a stone: Sokoban has no sign for it");
+    }
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+// The steps of a recording, in LURD.
+int cmd_lurd(const std::vector<std::string>& args) {
+    if (args.size() != 1) return usage();
+    std::vector<uint8_t> text;
+    std::string error;
+    Recording recording;
+    if (!read_file(args[0], text, error)) return fail(error);
+    if (!parse_recording(std::string(text.begin(), text.end()), recording, error)) return fail(args[0] + ": " + error);
+    ReplayResult r;
+    if (!replay_recording(recording, r, error)) return fail(error);
+    std::printf("%s\n", lurd_text(r.lurd).c_str());
     return 0;
 }
 
@@ -605,6 +746,9 @@ int main(int argc, char** argv) {
         if (command == "golden") return cmd_golden(args);
         if (command == "verify") return cmd_verify(args);
         if (command == "solve") return cmd_solve(args);
+        if (command == "import") return cmd_import(args);
+        if (command == "sokoban") return cmd_sokoban(args);
+        if (command == "lurd") return cmd_lurd(args);
 #endif
         return usage();
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // Zorkin: the window and its event loop around the game.
 #include <QApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 
 #include "app/events.h"
 #include "app/form.h"
+#include "app/level_records.h"
 #include "app/progress.h"
 #include "app/recording.h"
 #include "app/sound.h"
@@ -66,10 +68,20 @@ int main(int argc, char** argv) {
     form_create(form, QCoreApplication::applicationDirPath().toStdString());
     load_sound_setting(form);  // sound on unless the player turned it off
     keep_progress(form);  // the player's progress, in the user's folders
+    keep_records(form);   // and every level's best, by its content
     // --record DIR: every level played is written there as a recording.
+    // Any other argument is a file to open as a level set.
     const QStringList args = QCoreApplication::arguments();
+    std::string open_file;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] != "--record") continue;
+        if (args[i] != "--record") {
+            if (!open_file.empty() || args[i].startsWith("--")) {
+                std::fprintf(stderr, "usage: zorkin [--record DIR] [FILE]   (FILE: a Sokoban file or a level to open as a set)\n");
+                return 2;
+            }
+            open_file = QFile::encodeName(args[i]).toStdString();
+            continue;
+        }
         std::error_code ec;
         const std::string dir = i + 1 < args.size() ? args[i + 1].toStdString() : std::string();
         if (dir.empty() || (std::filesystem::create_directories(dir, ec), !std::filesystem::is_directory(dir, ec))) {
@@ -88,6 +100,7 @@ int main(int argc, char** argv) {
     window.exit_after_first_frame = qEnvironmentVariableIsSet("ZORKIN_EXIT_AFTER_FIRST_FRAME");
     window.show_window();
     window.deliver([] { on_load(form); });
+    if (!open_file.empty()) window.deliver([&] { on_file_chosen(form, open_file); });
     const int status = window.run();
     if (!form.recorder.error.empty()) std::fprintf(stderr, "zorkin: %s\n", form.recorder.error.c_str());
     // A start-up check passes only when the first picture was painted without an error box.

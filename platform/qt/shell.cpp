@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QKeyEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,6 +62,11 @@ int virtual_key(int key) {
         case Qt::Key_Backspace: return VK_BACK;
         case Qt::Key_Return:
         case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_End: return VK_END;
         default: break;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return VK_A + (key - Qt::Key_A);
@@ -551,7 +557,8 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
             // focus or its choice with them.
             const bool arrow = k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Up ||
                                k->key() == Qt::Key_Down;
-            if (arrow && !typing) return true;
+            // Nor does Tab move the focus: held in play it shows the whole map.
+            if ((arrow || k->key() == Qt::Key_Tab) && !typing) return true;
             break;
         }
         case QEvent::WindowDeactivate:
@@ -570,6 +577,19 @@ void Shell::closeEvent(QCloseEvent* e) {
 void Shell::after_event() {
     sync();
     show_boxes();
+    // The game asked for a file to bring in as a level set.
+    if (form.io.file_asked && !form.io.ended) {
+        form.io.file_asked = false;
+        ++boxes_open_;
+        const QString path = QFileDialog::getOpenFileName(top(), QString::fromUtf8(TEXT_IMPORT_TITLE), QString(),
+                                                          QString::fromUtf8(TEXT_IMPORT_FILTER));
+        --boxes_open_;
+        if (!path.isEmpty()) {
+            const std::string file = QFile::encodeName(path).toStdString();
+            deliver([&] { on_file_chosen(form, file); });
+            return;
+        }
+    }
     if (form.io.ended) {
         wake_.stop();
         // An event let through by an open box (its window taking the focus)

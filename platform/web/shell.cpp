@@ -21,6 +21,7 @@
 #include "app/level_end.h"
 #include "app/modes.h"
 #include "app/screens.h"
+#include "app/level_records.h"
 #include "app/progress.h"
 #include "app/recording.h"
 #include "app/session.h"
@@ -292,6 +293,7 @@ EMSCRIPTEN_KEEPALIVE void zorkin_start() {
     form_create(form, PROGRAM_FOLDER);
     load_sound_setting(form);
     keep_progress(form);  // which also keeps the level in play as a recording (a test replays it on the desktop)
+    keep_records(form);
     build();
     web.start = emscripten_get_now();
     web.started = true;
@@ -346,6 +348,20 @@ EMSCRIPTEN_KEEPALIVE void zorkin_box_closed() {
 EMSCRIPTEN_KEEPALIVE void zorkin_hold(int on) {
     if (web.held && !on) skip_to(form, now_ms());
     web.held = on != 0;
+}
+
+// The game asked for a file to bring in as a level set: 1 once, and the page
+// opens its file picker (within the player's click or key, as browsers ask).
+EMSCRIPTEN_KEEPALIVE int zorkin_file_asked() {
+    if (!form.io.file_asked) return 0;
+    form.io.file_asked = false;
+    return 1;
+}
+
+// The file the player picked, written by the page into its own folder.
+EMSCRIPTEN_KEEPALIVE void zorkin_open_set_file(const char* path) {
+    const std::string file = path;
+    deliver([&] { on_file_chosen(form, file); });
 }
 
 // The page's uploads keep to the editor's rules for level names: the file's

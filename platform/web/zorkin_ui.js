@@ -157,7 +157,7 @@ const ZorkinUI = {
         // appears under a resting pointer does not (a browser may send it a
         // move of no distance then).
         el.addEventListener('mousemove', e => { if (e.movementX || e.movementY) this.game('zorkin_hover', id); });
-        el.addEventListener('click', () => this.game('zorkin_click', id));  // pressed and let go on it
+        el.addEventListener('click', () => { this.game('zorkin_click', id); this.fileAsked(); });  // pressed and let go on it
         break;
       case CK_TEXT_BOX:
         el = document.createElement('input');
@@ -542,6 +542,35 @@ const ZorkinUI = {
     this.showFiles(true);
   },
 
+  // ---- a level set from the player's disk ("Importovat…" in the set list) ----
+  // The game asked for a file: the picker opens within the click or key that asked.
+  fileAsked() {
+    if (window.Module && Module._zorkin_file_asked && Module._zorkin_file_asked()) document.getElementById('set-upload').click();
+  },
+
+  // The file is put in the page's own folder and handed to the game, which
+  // copies it into the sets folder (kept in IndexedDB) or says why not.
+  async importSet(file) {
+    const name = file.name.replace(/[\/\\\x00-\x1f]/g, '_') || 'set.sok';
+    const dir = '/tmp/upload';
+    try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    const path = `${dir}/${name}`;
+    FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    const p = this.cstring(path);
+    this.game('zorkin_open_set_file', p);
+    Module._free(p);
+    FS.unlink(path);
+    this.persist();
+  },
+
+  // A string in the program's memory for a call that takes one; the caller frees it.
+  cstring(s) {
+    const n = lengthBytesUTF8(s) + 1;
+    const p = Module._malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  },
+
   // ?replay=N or ?replay=all: each stored solution replayed, one line per level.
   replay(which) {
     const out = document.getElementById('replay');
@@ -573,8 +602,9 @@ document.addEventListener('keydown', e => {
   const vk = virtualKey(e);
   // Keys typed into a text box are the box's (Enter included).
   if (vk >= 0 && !e.repeat && !typing) ZorkinUI.game('zorkin_key', vk, 1);
-  // Elsewhere the page does not scroll or go back with them.
-  if (!typing && ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Backspace', 'Enter'].includes(e.key)) e.preventDefault();
+  // Elsewhere the page does not scroll, go back or move the focus with them.
+  const own = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Backspace', 'Enter', 'Tab', 'PageUp', 'PageDown', 'Home', 'End'];
+  if (!typing && own.includes(e.key)) e.preventDefault();
 });
 
 for (const gesture of ['keydown', 'mousedown']) document.addEventListener(gesture, () => ZorkinUI.wakeAudio(), true);
@@ -584,6 +614,7 @@ document.addEventListener('keyup', e => {
   const vk = virtualKey(e);
   // A release always reaches the game, so no key stays down.
   if (vk >= 0) ZorkinUI.game('zorkin_key', vk, 0);
+  ZorkinUI.fileAsked();  // "I" in the set list, let go
 });
 
 window.addEventListener('blur', () => ZorkinUI.game('zorkin_all_keys_up'));

@@ -12,6 +12,9 @@ usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
   visits (IndexedDB); the level downloads byte for byte and the editor opens
   it; a missing one is said in a message box; leaving the page with a changed
   map asks "Uložit změny?".
+- sets: a Sokoban file picked with "Importovat…" in "Sady úrovní" is kept as a
+  set in the browser's storage and its level list shows; a level with a stone
+  on its goal from the start is played and won, and its record is kept.
 - replay: every built-in level's stored solution replayed in the browser ends
   as it does on the desktop (outcome, steps, frames and state hash).
 Prints the start-up times and the page's sizes; the last line counts passes and failures.
@@ -282,6 +285,64 @@ def check_files(browser, url, desktop, out, failures):
     browser.js("[...document.querySelectorAll('button')].find(b => b.textContent === 'Neukládat').click()")
 
 
+SOKOBAN_SET = '''Web test
+
+########
+#@ $ .*#
+#      #
+########
+Title: On its goal
+'''
+
+
+def check_sets(browser, url, out, failures):
+    sok = os.path.join(out, 'web_test.sok')
+    with open(sok, 'w') as f:
+        f.write(SOKOBAN_SET)
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'), ('pause', 200),
+                 ('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
+    browser.wait_for(visible_label('Start hry'), 30, 'the main menu')
+    browser.click(label('Start hry'))
+    browser.wait_for(visible_label('Sady úrovní'), 10, 'the "Start hry" panel')
+    browser.click(label('Sady úrovní'))
+    browser.wait_for(visible_label('Importovat…'), 10, 'the set list')
+    # The game asks for a file within the click: the page's picker is what opens.
+    browser.js("const input = document.getElementById('set-upload'); window.zorkinPicker = 0;"
+               "input.click = () => { window.zorkinPicker += 1; };")
+    browser.click(label('Importovat…'))
+    if browser.js('return window.zorkinPicker') != 1:
+        failures.append('sets: "Importovat…" does not open the file picker')
+    browser.type("//input[@id='set-upload']", sok)
+    browser.wait_for("return [...document.querySelectorAll('.label')].some(e => e.offsetParent !== null && "
+                     "e.textContent === '1.  On its goal\\nnevyřešeno')", 10, 'the level list')
+    browser.screenshot(os.path.join(out, 'sets_list.png'))
+    kept = browser.js("try { return new TextDecoder().decode(FS.readFile('/persist/share/zorkin/sets/web_test.sok')); }"
+                      "catch (e) { return ''; }")
+    if kept != SOKOBAN_SET:
+        failures.append('sets: the set is not kept in the browser as it was picked')
+    browser.keys(('down', 'Enter'), ('pause', 50), ('up', 'Enter'))
+    browser.wait_for(f"return ZorkinUI.surfaces[{S_BACK}].box.style.display !== 'none'", 10, 'the level')
+    time.sleep(0.5)
+    status = browser.js("return [...document.querySelectorAll('.label')].map(e => e.textContent)"
+                        ".find(t => t.startsWith('Web test 1')) || ''")
+    if 'cíle 1/2' not in status:
+        failures.append(f'sets: the stone on its goal does not count from the start ("{status}")')
+    for _ in range(3):
+        browser.keys(('down', 'Right'), ('pause', 250), ('up', 'Right'), ('pause', 300))
+    time.sleep(1.0)
+    browser.screenshot(os.path.join(out, 'sets_won.png'))
+    records = browser.js("try { return new TextDecoder().decode(FS.readFile('/persist/config/zorkin/records.txt')); }"
+                         "catch (e) { return ''; }")
+    print(f'sets: a Sokoban set picked, kept and its level won; records: {records.splitlines()[1:]}')
+    if not re.search(r'^level [0-9a-f]{16} steps 3 pushes 2 secs \d+$', records, re.M):
+        failures.append(f'sets: the win is not recorded with 3 steps and 2 pushes ("{records}")')
+    errors = console_errors(browser)
+    if errors:
+        failures.append(f'sets: the console reported errors: {errors}')
+
+
 def desktop_replay(desktop, n):
     with open(os.path.join(ROOT, 'assets', 'levels', f'level{n:02d}.moves')) as f:
         moves = f.read()
@@ -335,6 +396,7 @@ def main():
     try:
         for name, check in (('play', lambda: check_play(browser, url, desktop, out, failures)),
                             ('files', lambda: check_files(browser, url, desktop, out, failures)),
+                            ('sets', lambda: check_sets(browser, url, out, failures)),
                             ('replay', lambda: check_replays(browser, url, desktop, failures))):
             try:
                 check()
@@ -348,7 +410,7 @@ def main():
     for f in failures:
         print('FAIL: ' + f)
     failed = len({f.split(':')[0] for f in failures})
-    print(f'{3 - failed} passed, {failed} failed')
+    print(f'{4 - failed} passed, {failed} failed')
     return 1 if failures else 0
 
 

@@ -1,0 +1,1 @@
+3rd3rl3urr4u7lddrrdrrllulluu7rddlldurr5dllddrr4dll2(dull)
