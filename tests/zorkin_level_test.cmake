@@ -250,6 +250,22 @@ endif()
 tool(solve ${WORK_DIR}/hero45.bin --max-steps 2)
 expect_refused("solve of a level that ends the program")
 
+# ---- solve: a shortest line, and none once the key stone may not move ----
+tool(solve --builtin 0 --max-steps 12)
+expect_ok("solve of level 0")
+if(NOT OUT MATCHES "^[LRUD]+\nmoves [0-9]+ states [0-9]+\n$")
+  fail("solve prints the line and its length: ${OUT}")
+endif()
+# The stone below the beam is the only one that can stop it.
+tool(solve --builtin 0 --max-steps 12 --forbid 5,6)
+if(NOT RC STREQUAL "1" OR NOT OUT MATCHES "^no solution within 12 steps \\([0-9]+ states, all searched\\)\n$")
+  fail("solve --forbid 5,6 finds no line on level 0: exit ${RC}: ${OUT}")
+endif()
+foreach(bad "5" "5,6,7" "0,6" "a,b")
+  tool(solve --builtin 0 --forbid ${bad})
+  expect_refused("solve --forbid ${bad}")
+endforeach()
+
 # ---- recordings: written from moves, replayed to the same state ----
 tool(replay --builtin 3 "RRURD" --record ${WORK_DIR}/three.rec)
 expect_ok("replay with --record")

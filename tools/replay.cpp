@@ -352,6 +352,18 @@ bool burning(const Form1& f) {
     return false;
 }
 
+// Whether a step in direction `key` would push an object standing on one of
+// the `fixed` squares.
+bool pushes_fixed(const GameState& g, char key, const std::vector<std::pair<int, int>>& fixed) {
+    const int x = g.player_x + (key == 'L' ? -1 : key == 'R' ? 1 : 0);
+    const int y = g.player_y + (key == 'U' ? -1 : key == 'D' ? 1 : 0);
+    const int kind = g.map.at(y, x).kind;
+    if (kind != KIND_STONE && kind != KIND_BOMB && kind != KIND_LASER && kind != KIND_MIRROR) return false;
+    for (const auto& [fx, fy] : fixed)
+        if (fx == x && fy == y) return true;
+    return false;
+}
+
 struct Node {
     std::string parent;
     Move move;
@@ -360,7 +372,8 @@ struct Node {
 }  // namespace
 
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
-                 int wait_frames, SolveResult& out, std::string& error, int margin) {
+                 int wait_frames, SolveResult& out, std::string& error, int margin,
+                 const std::vector<std::pair<int, int>>& fixed) {
     Play p;
     if (!start_play(p, level_bytes, builtin, error)) return false;
     if (play_outcome(p) == OUTCOME_DAMAGED) {
@@ -384,6 +397,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
         for (const Move& m : options) {
             restore(f, fresh, key);
             if (m.key == 'w' && (wait_frames <= 0 || !burning(f))) continue;
+            if (m.key != 'w' && pushes_fixed(f.g, m.key, fixed)) continue;
             play_move(p, m);
             if (margin > 0) play_move(p, {'w', margin});
             const Outcome o = play_outcome(p);
