@@ -17,6 +17,7 @@
 #include "level/level_text.h"
 #include "rules/input.h"
 #include "tests/sim.h"
+#include "tools/replay.h"
 
 namespace {
 
@@ -255,11 +256,13 @@ TEST(StatusLine, FollowsStepsTimeAndGoalsAndChangesOnlyWithThem) {
     // The stored solution's moves, up to the push that lands the first stone
     // on a goal: the line shows it in the frame it lands.
     GameState& g = sim.g;
-    const std::string moves = read_text(std::string(ZORKIN_SOURCE_DIR) + "/assets/levels/level04.moves");
+    std::vector<Move> moves;
+    std::string error;
+    ASSERT_TRUE(parse_moves(builtin_solution(4), moves, error)) << error;  // its comments are no moves
     size_t made = 0;
-    for (char m : moves) {
-        if (std::string("LRUD").find(m) == std::string::npos) continue;
-        ASSERT_TRUE(sim.walk(std::string(1, m)));
+    for (const Move& m : moves) {
+        if (m.key == 'w') continue;
+        ASSERT_TRUE(sim.walk(std::string(1, m.key)));
         ++made;
         if (status_values(sim.f).covered > 0) break;
     }
