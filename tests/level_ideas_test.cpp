@@ -3,6 +3,7 @@
 // whole steps through the real rules.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,9 @@ struct Reach {
 const Reach REACH[] = {{0, 200},    {1, 100},     {2, 20000}, {3, 30000},  {5, 13000},  {6, 8000},  {7, 80000},
                        {8, 35000},  {10, 1100},   {11, 323000}, {12, 55000}, {13, 402000}, {15, 60000}, {16, 25000},
                        {17, 30000}};
+
+// Named in the test list by what they are, not by their bytes.
+void PrintTo(const Reach& r, std::ostream* os) { *os << "level " << r.level; }
 
 class WithinReach : public ::testing::TestWithParam<Reach> {};
 
@@ -144,6 +148,8 @@ const KeyPiece KEYS[] = {
     {17, "the bomb for the first gap", {{12, 9}}, {}, 12000},
     {17, "the bomb for the second gap", {{13, 9}}, {}, 27000},
 };
+
+void PrintTo(const KeyPiece& k, std::ostream* os) { *os << "level " << k.level << ", " << k.what; }
 
 class KeyPieceOf : public ::testing::TestWithParam<KeyPiece> {};
 
