@@ -1,6 +1,7 @@
 // The status line in the bottom bar, beside the fps: the level's number and
-// name (or the designer's map), steps, play time and, on goal levels, the
-// goals covered. Its label changes only when one of these does.
+// name (or the designer's map), steps, play time and, where covering the goal
+// squares can win the level, the goals covered. Its label changes only when
+// one of these does.
 #pragma once
 #include <cstdint>
 #include <string>

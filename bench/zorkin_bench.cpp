@@ -217,18 +217,25 @@ void BM_Startup_ToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Startup_ToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// One step taken back at the end of the longest stored solution (level 18,
-// its last move left out), then the step played again untimed. Counters: the
-// history's size in KiB, the frames it holds and the checkpoint gap. With
+// One step taken back at the end of the longest stored solution (its last
+// move left out), then the step played again untimed. Counters: the level,
+// the history's size in KiB, the frames it holds and the checkpoint gap. With
 // arg 1 the checkpoints nearer than a whole gap before the step are hidden
 // for the timed undo, so it replays the longest stretch it ever can.
-void BM_Undo_Level18End(benchmark::State& state) {
+void BM_Undo_LongestSolutionEnd(benchmark::State& state) {
     std::vector<Move> moves;
     std::string error;
-    parse_moves(builtin_solution(18), moves, error);
+    int level = 0;
+    for (int n = 0; n < LEVEL_COUNT; ++n) {
+        std::vector<Move> line;
+        if (parse_moves(builtin_solution(n), line, error) && line.size() > moves.size()) {
+            moves = line;
+            level = n;
+        }
+    }
     moves.pop_back();
     Play p;
-    start_play(p, nullptr, 18, error);
+    start_play(p, nullptr, level, error);
     for (const Move& m : moves) play_move(p, m);
     Form1& f = *p.form;
     PlaySession& h = f.session;
@@ -246,11 +253,12 @@ void BM_Undo_Level18End(benchmark::State& state) {
         h.checkpoints = kept;
         state.ResumeTiming();
     }
+    state.counters["level"] = level;
     state.counters["history_KiB"] = double(session_bytes(h)) / 1024;
     state.counters["frames"] = double(h.frames.size());
     state.counters["checkpoint_gap"] = double(h.spacing);
 }
-BENCHMARK(BM_Undo_Level18End)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo_LongestSolutionEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,10 +14,13 @@
 #include "app/menu_keys.h"
 #include "app/notice.h"
 #include "app/status_line.h"
+#include "app/levels.h"
+#include "level/level_format.h"
 #include "level/level_names.h"
 #include "level/level_text.h"
 #include "rules/input.h"
 #include "tests/sim.h"
+#include "tools/replay.h"
 
 namespace {
 
@@ -412,11 +415,13 @@ TEST(StatusLine, FollowsStepsTimeAndGoalsAndChangesOnlyWithThem) {
     // The stored solution's moves, up to the push that lands the first stone
     // on a goal: the line shows it in the frame it lands.
     GameState& g = sim.g;
-    const std::string moves = read_text(std::string(ZORKIN_SOURCE_DIR) + "/assets/levels/level04.moves");
+    std::vector<Move> moves;
+    std::string error;
+    ASSERT_TRUE(parse_moves(builtin_solution(4), moves, error)) << error;  // its comments are no moves
     size_t made = 0;
-    for (char m : moves) {
-        if (std::string("LRUD").find(m) == std::string::npos) continue;
-        ASSERT_TRUE(sim.walk(std::string(1, m)));
+    for (const Move& m : moves) {
+        if (m.key == 'w') continue;
+        ASSERT_TRUE(sim.walk(std::string(1, m.key)));
         ++made;
         if (status_values(sim.f).covered > 0) break;
     }
@@ -429,6 +434,54 @@ TEST(StatusLine, FollowsStepsTimeAndGoalsAndChangesOnlyWithThem) {
     EXPECT_EQ(status_values(sim.f).covered, 0);
     EXPECT_NE(line.text.find("cíle 0/12"), std::string::npos) << line.text;
     EXPECT_NE(line.text.find("kroky " + std::to_string(g.steps) + " "), std::string::npos) << line.text;
+}
+
+// Goal squares count only where covering them can win the level: all of them
+// within the hero's reach. A flag level's yard of goal squares sealed behind
+// walls is scenery, and "cíle 0/49" there would send the player hunting.
+TEST(StatusLine, CountsGoalsOnlyWhereCoveringThemCanWin) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        int goals;
+    };
+    const Case cases[] = {
+        {"goals in reach, no flag", {"########", "#@.o.+.#", "#..o.+.#", "########"}, 2},
+        {"a flag and goals in reach: either wins", {"########", "#@.o.+F#", "#......#", "########"}, 1},
+        {"a flag and goals sealed behind walls", {"########", "#@.o..F#", "########", "#+++#++#", "########"}, 0},
+        {"one goal in reach, one sealed: covering can never win",
+         {"########", "#@.o.+.#", "#.o.####", "####+#.#", "########"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "size 8 " + std::to_string(c.rows.size()) + "\ncamera 0 0\n";
+        std::string map;
+        for (size_t y = 0; y < c.rows.size(); ++y) {
+            std::string row = c.rows[y];
+            const size_t at = row.find('@');
+            if (at != std::string::npos) {
+                text += "hero " + std::to_string(at + 1) + " " + std::to_string(y + 1) + "\n";
+                row[at] = '.';
+            }
+            map += row + "\n";
+        }
+        LevelData level;
+        std::string error;
+        ASSERT_TRUE(level_from_text(text + "map\n" + map, level, error)) << error;
+        Sim sim;
+        ASSERT_TRUE(load_level_bytes(sim.f, serialise_level(level), false));
+        const StatusValues v = status_values(sim.f);
+        EXPECT_EQ(v.goals, c.goals);
+        EXPECT_EQ(v.covered, 0);
+    }
+    // The built-in levels: level 3's 49 goal squares are its yard, level 4 is
+    // won by covering its twelve.
+    for (const auto& [level, goals] : {std::pair{3, 0}, std::pair{4, 12}, std::pair{12, 0}, std::pair{18, 32}}) {
+        Sim sim;
+        ASSERT_TRUE(load_level(sim.f, "", static_cast<int16_t>(level)));
+        EXPECT_EQ(status_values(sim.f).goals, goals) << "level " << level;
+    }
 }
 
 // ---- the levels' names -----------------------------------------------------------------

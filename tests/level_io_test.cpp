@@ -25,7 +25,7 @@ namespace {
 const std::vector<uint8_t> LEVEL0 = [] {
     std::vector<uint8_t> b = {0x00, 0x0A, 0x0A, 0x00, 0x00, 0x02, 0x06, 0x08};
     const char* rows[10] = {
-        "11 11 11 11 11 11 11 11 11 11", "11 01 01 01 71 01 01 01 01 11", "11 01 01 01 01 01 01 01 01 11",
+        "11 11 11 11 11 11 11 11 11 11", "11 01 01 01 01 01 01 01 01 11", "11 01 01 01 71 01 01 01 01 11",
         "11 01 01 01 01 01 01 01 21 11", "11 01 01 01 01 01 01 01 41 11", "11 01 01 01 21 01 01 01 01 11",
         "11 01 01 01 01 01 01 01 01 11", "11 01 01 01 01 01 01 01 01 11", "11 01 01 01 01 01 01 01 01 11",
         "11 11 11 11 11 11 11 11 11 11"};
@@ -135,7 +135,7 @@ TEST_F(LevelIo, LevelZeroLoadsWithItsStartState) {
     EXPECT_EQ(g.cam_py, -156);
     EXPECT_EQ(f.ctl[C_LEV_WI].text, "10");
     EXPECT_EQ(f.ctl[C_LEV_HE].text, "10");
-    EXPECT_EQ(g.map.at(2, 5).kind, KIND_FLAG);
+    EXPECT_EQ(g.map.at(3, 5).kind, KIND_FLAG);
     EXPECT_EQ(g.map.at(5, 9).kind, KIND_LASER);
     EXPECT_EQ(g.map.at(5, 9).dir, DIR_LEFT);
     EXPECT_EQ(g.map.at(6, 5).kind, KIND_STONE);

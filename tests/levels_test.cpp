@@ -147,9 +147,9 @@ TEST_P(BuiltinLevel, MatchesItsRowOfTheTable) {
 
 // A new player sees where he is going: the flag, or on the stone-on-goal
 // levels a goal square, lies on the first screen, the 10 x 8 squares from the
-// start camera on. Level 0's map is the one level kept as it always was.
+// start camera on.
 TEST(BuiltinLevels, TheGoalIsOnTheFirstScreen) {
-    for (int n = 1; n < 19; ++n) {
+    for (int n = 0; n < 19; ++n) {
         Stored s;
         ASSERT_TRUE(stored_level(n, s)) << "built-in level " << n << " is missing";
         const int x0 = s.bytes[4] + 1, y0 = s.bytes[5] + 1;
@@ -239,13 +239,18 @@ TEST(Solver, FindsAShortestWinForLevelZero) {
     std::string error;
     ASSERT_TRUE(solve_level(nullptr, 0, 12, 100000, 0, r, error)) << error;
     ASSERT_TRUE(r.found);
-    EXPECT_EQ(r.moves.size(), 9u);
+    EXPECT_EQ(r.moves.size(), 8u);
     ReplayResult played;
     ASSERT_TRUE(replay_level(nullptr, 0, r.moves, 0, played, error));
     EXPECT_EQ(played.outcome, OUTCOME_WON);
     EXPECT_GE(played.pushes, 1);
-    // Within eight steps there is none: the search says so having seen it all.
-    ASSERT_TRUE(solve_level(nullptr, 0, 8, 100000, 0, r, error));
+    // Within seven steps there is none: the search says so having seen it all.
+    ASSERT_TRUE(solve_level(nullptr, 0, 7, 100000, 0, r, error));
+    EXPECT_FALSE(r.found);
+    EXPECT_TRUE(r.exhausted);
+    // Nor within twelve once the stone below the beam may not move: the other
+    // stone stands above the emitter and can never reach the beam's row.
+    ASSERT_TRUE(solve_level(nullptr, 0, 12, 100000, 0, r, error, 0, {{5, 6}}));
     EXPECT_FALSE(r.found);
     EXPECT_TRUE(r.exhausted);
 }

@@ -398,11 +398,11 @@ TEST(EndToEnd, OnePush) {
 TEST(EndToEnd, LevelZeroWonAtTheFlagOffersTheNextLevel) {
     Sim sim;
     new_game(sim);
-    walk(sim, "LUULUUUUR");
+    walk(sim, "LUULUUUR");
     GameState& g = sim.g;
     ASSERT_EQ(g.level_over, -1);
     EXPECT_EQ(g.player_dead, 0);
-    EXPECT_EQ(g.steps, 9);
+    EXPECT_EQ(g.steps, 8);
     EXPECT_TRUE(sim.f.ctl[C_NEXT_LEVEL].visible);
     sim.run_frames(60);
     EXPECT_EQ(g.game_mode, MODE_MENU);

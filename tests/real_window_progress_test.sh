@@ -42,16 +42,16 @@ import -window root "$out/start_without_progress.png" 2>/dev/null || true
 click 319 204             # "Nová hra"
 wait_for_play "$out/paints1.log"
 xdotool windowfocus --sync "$wid"
-for key in Left Up Up Left Up Up Up Up Right; do step "$key"; done   # level 0's stored solution
+for key in Left Up Up Left Up Up Up Right; do step "$key"; done   # level 0's stored solution
 sleep 2
 import -window root "$out/won.png" 2>/dev/null || true
-check "the level's progress is written" 'grep -qx "reached 1" "$progress" && grep -q "^level 0 steps 9 secs [0-9]*$" "$progress"'
+check "the level's progress is written" 'grep -qx "reached 1" "$progress" && grep -q "^level 0 steps 8 secs [0-9]*$" "$progress"'
 check "the best solution is kept" '[ -f "$best" ]'
 replay_status=0
 replay=$("$tool" replay --demo "$best" 2>"$out/replay.err") || replay_status=$?
 echo "$replay" | sed -n 1,3p
-check "the best solution replays to the win in 9 steps" \
-    '[ "$(printf "%s\n" "$replay" | sed -n 1,2p)" = "$(printf "outcome won\nsteps 9")" ]'
+check "the best solution replays to the win in 8 steps" \
+    '[ "$(printf "%s\n" "$replay" | sed -n 1,2p)" = "$(printf "outcome won\nsteps 8")" ]'
 check "the replay ends as the best's end line says" '[ $replay_status = 0 ] || { cat "$out/replay.err"; false; }'
 # The pointer rests where "Vložit heslo" of the pause menu will appear: the
 # menu shows under it, and Enter still goes on to the next level, as the

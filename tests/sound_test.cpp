@@ -67,12 +67,10 @@ TEST(Sounds, StoredSolutionsSoundEachCauseOnce) {
     ASSERT_EQ(frames.size(), 6u);
     EXPECT_LT(frames[3], frames[4]) << "the fuse burns before the blast";
     EXPECT_EQ(frames[5], last) << "the win sounds in the frame that ends the level";
-    // Level 5: the bomb in the doorway lit, its blast, then the stone that
-    // cuts the beam short: it comes down into the beam's row beyond the burnt
-    // mirror and is pushed back along the row twice, and each landing in the
-    // beam sizzles once (never again while it stays).
-    EXPECT_EQ(events_of_solution(5),
-              (std::vector<std::string>{"fuse", "blast", "beam_hit", "beam_hit", "beam_hit", "win"}));
+    // Level 5: the bomb beside the guard lit by the guard's own beam, folded
+    // back by two mirrors: one fuse, one blast that burns the guard, the win.
+    // No stone meets a beam, so nothing sizzles.
+    EXPECT_EQ(events_of_solution(5), (std::vector<std::string>{"fuse", "blast", "win"}));
     // A chain of six bombs: one fuse lit by the beam, six blasts (those lit by
     // a blast have no fuse sound of their own).
     EXPECT_EQ(events_of_solution(6),
@@ -90,6 +88,18 @@ TEST(Sounds, RefusedPushKnocksOnceWhileHeldAndDeathSoundsOnce) {
     hold(sim, VK_RIGHT, 30);  // a second try knocks again
     EXPECT_EQ(count(sim.f.sounds, SND_REFUSED), 2);
     EXPECT_EQ(count(sim.f.sounds, SND_STEP), 0);
+
+    // A stone pushed along a beam towards its emitter lands in the beam at
+    // every push: each landing sizzles once, and standing there never again.
+    Sim shield;
+    lay_out(shield, {"#######", "#@S..<#", "#.....#", "#######"});
+    shield.f.sounds.clear();
+    hold(shield, VK_RIGHT, 20);
+    EXPECT_EQ(count(shield.f.sounds, SND_BEAM_HIT), 1);
+    hold(shield, VK_RIGHT, 20);
+    ASSERT_TRUE(shield.run_frames(60));
+    EXPECT_EQ(count(shield.f.sounds, SND_BEAM_HIT), 2);
+    EXPECT_EQ(shield.g.player_dead, 0);
 
     Sim beam;
     lay_out(beam, {"#####", "#@.<#", "#...#", "#####"});

@@ -263,9 +263,9 @@ TEST(QuickKeys, RAndEnterAndSpaceGoOnAtOnce) {
         int64_t wait_ms;    // after the end: 0 in the fade, 2000 in the wait
         int16_t level;      // played next
     } cases[] = {
-        {"LUULUUUUR", VK_RETURN, 0, 1},  {"LUULUUUUR", VK_SPACE, 2000, 1}, {"LUURU", VK_RETURN, 2000, 0},
+        {"LUULUUUR", VK_RETURN, 0, 1},   {"LUULUUUR", VK_SPACE, 2000, 1}, {"LUURU", VK_RETURN, 2000, 0},
         {"LUURU", VK_SPACE, 0, 0},       {"LUURU", VK_R, 2000, 0},         {"LUU", VK_R, 0, 0},
-        {"LUULUUUUR", VK_R, 0, 0},
+        {"LUULUUUR", VK_R, 0, 0},
     };
     for (const auto& c : cases) {
         Sim sim;

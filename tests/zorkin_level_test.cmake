@@ -46,8 +46,8 @@ camera 0 2
 hero 6 8
 map
 ##########
-#...F....#
 #........#
+#...F....#
 #.......o#
 #.......<#
 #...o....#
@@ -58,7 +58,7 @@ map
 ")
 # The worked example: header, then each cell as its kind digit and dir digit.
 set(LEVEL0_CELLS
-  "11 11 11 11 11 11 11 11 11 11" "11 01 01 01 71 01 01 01 01 11" "11 01 01 01 01 01 01 01 01 11"
+  "11 11 11 11 11 11 11 11 11 11" "11 01 01 01 01 01 01 01 01 11" "11 01 01 01 71 01 01 01 01 11"
   "11 01 01 01 01 01 01 01 21 11" "11 01 01 01 01 01 01 01 41 11" "11 01 01 01 21 01 01 01 01 11"
   "11 01 01 01 01 01 01 01 01 11" "11 01 01 01 01 01 01 01 01 11" "11 01 01 01 01 01 01 01 01 11"
   "11 11 11 11 11 11 11 11 11 11")
@@ -275,6 +275,22 @@ if(NOT ERR MATCHES "the level is 38 x 1, wider or higher than 37 cells" OR OUT M
   fail("replay of a level wider than 37 says so: ${OUT} / ${ERR}")
 endif()
 
+# ---- solve: a shortest line, and none once the key stone may not move ----
+tool(solve --builtin 0 --max-steps 12)
+expect_ok("solve of level 0")
+if(NOT OUT MATCHES "^[LRUD]+\nmoves [0-9]+ states [0-9]+\n$")
+  fail("solve prints the line and its length: ${OUT}")
+endif()
+# The stone below the beam is the only one that can stop it.
+tool(solve --builtin 0 --max-steps 12 --forbid 5,6)
+if(NOT RC STREQUAL "1" OR NOT OUT MATCHES "^no solution within 12 steps \\([0-9]+ states, all searched\\)\n$")
+  fail("solve --forbid 5,6 finds no line on level 0: exit ${RC}: ${OUT}")
+endif()
+foreach(bad "5" "5,6,7" "0,6" "a,b")
+  tool(solve --builtin 0 --forbid ${bad})
+  expect_refused("solve --forbid ${bad}")
+endforeach()
+
 # ---- recordings: written from moves, replayed to the same state ----
 tool(replay --builtin 3 "RRURD" --record ${WORK_DIR}/three.rec)
 expect_ok("replay with --record")
@@ -454,16 +470,16 @@ endif()
 # ---- a level as Sokoban text, a recording's steps as LURD ----
 tool(sokoban --builtin 4)
 expect_ok("sokoban of a goal level")
-if(NOT OUT MATCHES "^#############\n#\\.\\. \\$ #   \\.\\.#\n" OR NOT OUT MATCHES "Title: Sklad\n$")
+if(NOT OUT MATCHES "^#############\n#\\.\\. \\$ \\$ \\$ \\.\\.#\n" OR NOT OUT MATCHES "Title: Sklad\n$")
   fail("level 4 as Sokoban text: ${OUT}")
 endif()
 tool(sokoban --builtin 0)
 expect_refused("sokoban of a level with a flag and a laser")
-tool(replay --builtin 4 "R" --record ${WORK_DIR}/four.rec)
+tool(replay --builtin 4 "RRR" --record ${WORK_DIR}/four.rec)
 expect_ok("a recording to read the steps of")
 tool(lurd ${WORK_DIR}/four.rec)
 expect_ok("lurd of a recording")
-expect_equal("its steps in LURD, the push in upper case" "${OUT}" "R\n")
+expect_equal("its steps in LURD, the push in upper case" "${OUT}" "rrR\n")
 
 # ---- verify: every stored solution wins, also played slowly ----
 set(TOOL_TIMEOUT 1200)

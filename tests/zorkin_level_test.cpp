@@ -26,7 +26,7 @@ TEST(LevelText, LevelZeroUnpacksToReadableTextAndPacksBack) {
     const std::string text = level_to_text(lv);
     EXPECT_EQ(text,
               "size 10 10\ncamera 0 2\nhero 6 8\nmap\n"
-              "##########\n#...F....#\n#........#\n#.......o#\n#.......<#\n"
+              "##########\n#........#\n#...F....#\n#.......o#\n#.......<#\n"
               "#...o....#\n#........#\n#........#\n#........#\n##########\n");
     EXPECT_EQ(pack(text), stored);
 }

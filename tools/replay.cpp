@@ -339,7 +339,8 @@ std::string replay_mismatch(const Recording& r, const ReplayResult& out) {
 // ---- the solver ---------------------------------------------------------------------
 
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
-                 int wait_frames, SolveResult& out, std::string& error, int margin) {
+                 int wait_frames, SolveResult& out, std::string& error, int margin,
+                 const std::vector<std::pair<int, int>>& fixed) {
     Play p;
     if (!start_play(p, level_bytes, builtin, error)) return false;
     if (play_outcome(p) == OUTCOME_DAMAGED) {
@@ -353,6 +354,7 @@ bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_s
     limits.max_bytes = SOLVE_MAX_BYTES;
     limits.wait_frames = wait_frames;
     limits.margin = margin;
+    limits.fixed = fixed;
     search_start(s, p.form->g, limits);
     while (search_run(s, 1000)) {
     }

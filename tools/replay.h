@@ -97,7 +97,9 @@ std::string builtin_solution(int n);
 // of `wait_frames`), each simulated through the real frames. Finds a shortest
 // winning line of at most `max_steps` moves, visiting at most `max_states`.
 // With `margin`, every move is followed by that many idle frames, so only
-// lines that a slow player can play are found.
+// lines that a slow player can play are found. The objects on the squares in
+// `fixed` (column, row) never move: a push of one is not tried, so a search
+// shows what the level is without that piece's move.
 struct SolveResult {
     bool found = false;
     std::vector<Move> moves;
@@ -109,4 +111,5 @@ struct SolveResult {
 constexpr long SOLVE_MAX_STATES = 5'000'000;
 constexpr size_t SOLVE_MAX_BYTES = size_t(1) << 30;
 bool solve_level(const std::vector<uint8_t>* level_bytes, int builtin, int max_steps, long max_states,
-                 int wait_frames, SolveResult& out, std::string& error, int margin = 0);
+                 int wait_frames, SolveResult& out, std::string& error, int margin = 0,
+                 const std::vector<std::pair<int, int>>& fixed = {});

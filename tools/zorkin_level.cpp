@@ -63,8 +63,9 @@ const char* const USAGE =
     "  zorkin-level golden                      every built-in level's stored solution as it plays, a line each\n"
     "                                           (tests/golden/solutions.txt holds them)\n"
     "  zorkin-level solve FILE|--builtin N [--max-steps N] [--max-states N] [--wait N] [--margin N]\n"
-    "                                           a shortest winning line, searched step by step\n"
-    "                                           (--margin: N idle frames after every move)\n"
+    "                    [--forbid X,Y]...      a shortest winning line, searched step by step\n"
+    "                                           (--margin: N idle frames after every move;\n"
+    "                                           --forbid: the object on column X, row Y never moves)\n"
 #endif
     ;
 
@@ -705,7 +706,23 @@ int cmd_solve(const std::vector<std::string>& args) {
     std::string error;
     if (!level_source(args, at, src, error)) return fail(error);
     long max_steps = 60, max_states = 400000, wait = 6, margin = 0;
-    if (!read_options(args, at,
+    // The squares whose objects may not move, taken out before the numeric options.
+    std::vector<std::pair<int, int>> fixed;
+    std::vector<std::string> rest(args.begin() + static_cast<long>(at), args.end());
+    for (size_t i = 0; i < rest.size();) {
+        if (rest[i] != "--forbid") {
+            i += 2;
+            continue;
+        }
+        int x = 0, y = 0;
+        char tail = 0;
+        if (i + 1 >= rest.size() || std::sscanf(rest[i + 1].c_str(), "%d,%d%c", &x, &y, &tail) != 2 || x < 1 ||
+            y < 1 || x > 40 || y > 40)
+            return fail("--forbid takes a square as COLUMN,ROW, each 1 to 40");
+        fixed.emplace_back(x, y);
+        rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i) + 2);
+    }
+    if (!read_options(rest, 0,
                       {{"--max-steps", &max_steps, 1, 10000, "moves in a line"},
                        {"--max-states", &max_states, 1, SOLVE_MAX_STATES, "states searched"},
                        {"--wait", &wait, 0, MAX_MARGIN, "idle frames of a wait move"},
@@ -714,7 +731,7 @@ int cmd_solve(const std::vector<std::string>& args) {
         return fail(error);
     SolveResult r;
     if (!solve_level(src.file(), src.level(), static_cast<int>(max_steps), max_states,
-                     static_cast<int>(wait), r, error, static_cast<int>(margin)))
+                     static_cast<int>(wait), r, error, static_cast<int>(margin), fixed))
         return fail(error);
     if (!r.found) {
         std::printf("no solution within %ld steps (%ld states%s)\n", max_steps, r.states,
