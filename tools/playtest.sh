@@ -7,7 +7,8 @@
 #   tools/playtest.sh keys MOVES       MOVES: L R U D (one step each), Z (take a step back),
 #                                      X (the level again from its start), wN (wait N tenths
 #                                      of a second); then a screenshot
-#   tools/playtest.sh look L|R|U|D N   hold Shift and look N squares that way, a screenshot,
+#   tools/playtest.sh look L|R|U|D N   hold Shift and press that arrow N times (the view moves
+#                                      a square or more a press, and stops at the map's edge), a screenshot,
 #                                      then let go (the view returns)
 #   tools/playtest.sh shot             a screenshot only
 #   tools/playtest.sh stop             ends the game and its X server
