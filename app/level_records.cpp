@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -25,15 +24,6 @@ namespace {
 constexpr int32_t MAX_STEPS = 32767;  // steps are counted in 16 bits
 constexpr int32_t MAX_SECS = 1 << 30;
 
-bool number(const std::string& word, int32_t lo, int32_t hi, int32_t& out) {
-    int32_t v = 0;
-    const char* end = word.data() + word.size();
-    const auto [at, ec] = std::from_chars(word.data(), end, v);
-    if (ec != std::errc() || at != end || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 void merge(LevelRecord& into, const LevelRecord& r) {
     if (into.steps == 0) {
         into = r;
@@ -51,8 +41,8 @@ void merge_line(const std::string& line, LevelRecords& r) {
     uint64_t key = 0;
     LevelRecord rec;
     if (w.size() == 8 && w[0] == "level" && w[2] == "steps" && w[4] == "pushes" && w[6] == "secs" &&
-        parse_level_key(w[1], key) && number(w[3], 1, MAX_STEPS, rec.steps) && number(w[5], 0, MAX_STEPS, rec.pushes) &&
-        rec.pushes <= rec.steps && number(w[7], 0, MAX_SECS, rec.secs))
+        parse_level_key(w[1], key) && whole_number(w[3], 1, MAX_STEPS, rec.steps) && whole_number(w[5], 0, MAX_STEPS, rec.pushes) &&
+        rec.pushes <= rec.steps && whole_number(w[7], 0, MAX_SECS, rec.secs))
         merge(r.levels[key], rec);
 }
 

@@ -1,7 +1,6 @@
 #include "app/progress.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -19,16 +18,6 @@ namespace {
 constexpr int32_t MAX_STEPS = 32767;     // steps are counted in 16 bits
 constexpr int32_t MAX_SECS = 1 << 30;
 
-// A whole word as a number in [lo, hi]; anything else (a sign, a letter, too big) is no number.
-bool number(const std::string& word, int32_t lo, int32_t hi, int32_t& out) {
-    int32_t v = 0;
-    const char* end = word.data() + word.size();
-    const auto [at, ec] = std::from_chars(word.data(), end, v);
-    if (ec != std::errc() || at != end || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 void merge_best(LevelBest& best, int32_t steps, int32_t secs) {
     if (best.steps == 0) {
         best = {steps, secs};
@@ -43,10 +32,10 @@ void merge_line(const std::string& line, Progress& p) {
     std::vector<std::string> w;
     for (std::string word; w.size() < 7 && in >> word;) w.push_back(word);
     int32_t a = 0, b = 0, c = 0;
-    if (w.size() == 2 && w[0] == "reached" && number(w[1], 0, LAST_LEVEL, a)) {
+    if (w.size() == 2 && w[0] == "reached" && whole_number(w[1], 0, LAST_LEVEL, a)) {
         p.reached = std::max(p.reached, int(a));
     } else if (w.size() == 6 && w[0] == "level" && w[2] == "steps" && w[4] == "secs" &&
-               number(w[1], 0, LAST_LEVEL, a) && number(w[3], 1, MAX_STEPS, b) && number(w[5], 0, MAX_SECS, c)) {
+               whole_number(w[1], 0, LAST_LEVEL, a) && whole_number(w[3], 1, MAX_STEPS, b) && whole_number(w[5], 0, MAX_SECS, c)) {
         merge_best(p.best[a], b, c);
     }
 }

@@ -6,6 +6,7 @@
 #include "level/level_files.h"
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -311,6 +312,15 @@ bool read_own_file(const std::string& path, size_t max_bytes, std::string& out) 
     }
     ::close(fd);
     return regular;
+}
+
+bool whole_number(const std::string& word, int32_t lo, int32_t hi, int32_t& out) {
+    int32_t v = 0;
+    const char* end = word.data() + word.size();
+    const auto [at, ec] = std::from_chars(word.data(), end, v);
+    if (ec != std::errc() || at != end || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 void sweep_stale_temp_files(const std::string& folder) {

@@ -84,6 +84,10 @@ void sweep_stale_temp_files(const std::string& folder);
 // caller can tell a longer file). False when there is none such.
 bool read_own_file(const std::string& path, size_t max_bytes, std::string& out);
 
+// A whole word of our own files as a number in [lo, hi]; anything else (a
+// sign, a letter, too big) is no number, so a damaged line is refused whole.
+bool whole_number(const std::string& word, int32_t lo, int32_t hi, int32_t& out);
+
 // True when a new file can be made in `dir` (asked of the system, which heeds
 // root, read-only mounts and ACLs; no trial file is made).
 bool folder_takes_new_files(const std::string& dir);
