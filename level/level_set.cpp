@@ -22,6 +22,23 @@ void take_fitting(SetLevel& l, const LevelData& lv) {
     l.key = level_key(lv);
 }
 
+// A file that holds one level: checked as the game checks a level it opens,
+// and kept as the set's only level, or the set refused with the level's error.
+void take_single(LevelSet& out, SetRead& r, const std::string& name, const std::vector<uint8_t>& bytes, LevelData& lv) {
+    SetLevel l;
+    l.name = name;
+    l.width = lv.width;
+    l.height = lv.height;
+    l.error = level_from_bytes(bytes, lv);
+    if (l.error != LEVEL_OK) {
+        r.error = SET_LEVEL_REFUSED;
+        r.level_error = l.error;
+        return;
+    }
+    take_fitting(l, lv);
+    out.levels.push_back(std::move(l));
+}
+
 }  // namespace
 
 size_t LevelSet::fitting() const {
@@ -59,18 +76,7 @@ SetRead read_level_set(const std::vector<uint8_t>& bytes, const std::string& ste
             return r;
         }
         out.format = SET_LEVEL_FILE;
-        SetLevel l;
-        l.name = out.name;
-        l.width = lv.width;
-        l.height = lv.height;
-        l.error = level_from_bytes(bytes, lv);
-        if (l.error != LEVEL_OK) {
-            r.error = SET_LEVEL_REFUSED;
-            r.level_error = l.error;
-            return r;
-        }
-        take_fitting(l, lv);
-        out.levels.push_back(std::move(l));
+        take_single(out, r, out.name, bytes, lv);
         return r;
     }
     // The game's level text (which has a line "map"; a collection never does).
@@ -79,19 +85,7 @@ SetRead read_level_set(const std::vector<uint8_t>& bytes, const std::string& ste
         std::string error, name;
         if (level_from_text(text, lv, error, &name)) {
             out.format = SET_LEVEL_TEXT;
-            SetLevel l;
-            l.name = name.empty() ? out.name : as_utf8(name);
-            l.width = lv.width;
-            l.height = lv.height;
-            const std::vector<uint8_t> lb = serialise_level(lv);
-            l.error = level_from_bytes(lb, lv);
-            if (l.error != LEVEL_OK) {
-                r.error = SET_LEVEL_REFUSED;
-                r.level_error = l.error;
-                return r;
-            }
-            take_fitting(l, lv);
-            out.levels.push_back(std::move(l));
+            take_single(out, r, name.empty() ? out.name : as_utf8(name), serialise_level(lv), lv);
             return r;
         }
     }
