@@ -61,6 +61,23 @@ class Browser:
     def open(self, url):
         self.call('POST', '/url', {'url': url})
 
+    def tab(self):
+        """The handle of the tab the commands go to."""
+        return self.call('GET', '/window')
+
+    def new_tab(self):
+        """Opens a tab (sharing the profile's storage) and turns to it."""
+        handle = self.call('POST', '/window/new', {'type': 'tab'})['handle']
+        self.to_tab(handle)
+        return handle
+
+    def to_tab(self, handle):
+        self.call('POST', '/window', {'handle': handle})
+
+    def close_tab(self):
+        """Closes the tab the commands go to (turn to another one after)."""
+        self.call('DELETE', '/window')
+
     def js(self, script, *args):
         return self.call('POST', '/execute/sync', {'script': script, 'args': list(args)})
 
