@@ -4,6 +4,7 @@ checked against the desktop build.
 
 usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
 
+- bring over: a level kept by an earlier version of the page (IDBFS) is there.
 - play: the page loads with no console error, goes through the menus into
   level 0 and walks; the play view on the page is then compared, pixel for
   pixel, with the desktop's after the same frames (the level tool replays the
@@ -167,6 +168,31 @@ def check_play(browser, url, desktop, out, failures):
         failures.append('play: the recording holds no walking')
     if moved == '0':
         failures.append('play: the page did not change from the menu')
+
+
+def check_bring_over(browser, url, desktop, out, failures):
+    """A level an earlier version of the page kept (Emscripten's IDBFS: a database per folder) is there on the
+    first visit of this one."""
+    level = os.path.join(out, 'stara.bin')
+    subprocess.run([os.path.join(desktop, 'zorkin-level'), 'export', '--builtin', '5', level], check=True)
+    with open(level, 'rb') as f:
+        want = base64.b64encode(f.read()).decode()
+    browser.open(url + 'sounds/')  # a page of the same address, before the game's first visit
+    browser.js("const r = indexedDB.open('/zorkin/data', 21);"
+               "r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA');"
+               "r.onsuccess = () => { const tx = r.result.transaction('FILE_DATA', 'readwrite');"
+               f"  const bytes = Uint8Array.from(atob('{want}'), c => c.charCodeAt(0));"
+               "  tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 16877}, '/zorkin/data');"
+               "  tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33206, contents: bytes}, '/zorkin/data/stara.txt');"
+               "  tx.oncomplete = () => { r.result.close(); window.zorkinOld = true; }; };")
+    browser.wait_for('return window.zorkinOld', 10, 'the old database')
+    browser.console()  # the folder's page asked for an icon there is none of: not the game's error
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    got = stored(browser, '/zorkin/data/stara.txt')
+    print(f'bring over: a level kept by the page before is {"there" if got == want else "missing"} on the first visit')
+    if got != want:
+        failures.append('bring over: the level an earlier version of the page kept is lost')
 
 
 def check_files(browser, url, desktop, out, failures):
@@ -582,7 +608,8 @@ def main():
     failures = []
     browser = Browser()
     try:
-        for name, check in (('play', lambda: check_play(browser, url, desktop, out, failures)),
+        for name, check in (('bring over', lambda: check_bring_over(browser, url, desktop, out, failures)),
+                            ('play', lambda: check_play(browser, url, desktop, out, failures)),
                             ('files', lambda: check_files(browser, url, desktop, out, failures)),
                             ('tabs', lambda: check_tabs(browser, url, desktop, out, failures)),
                             ('leave', lambda: check_leave(browser, url, out, failures)),
@@ -602,7 +629,7 @@ def main():
     for f in failures:
         print('FAIL: ' + f)
     failed = len({f.split(':')[0] for f in failures})
-    print(f'{8 - failed} passed, {failed} failed')
+    print(f'{9 - failed} passed, {failed} failed')
     return 1 if failures else 0
 
 
