@@ -261,7 +261,7 @@ bool ready() { return web.started && !web.box_open && !web.held && !form.io.ende
 
 // The page is asked to wake the game when its next timer tick or frame that
 // can change the picture falls due, and not before: while nothing can change
-// the page sleeps (no animation frame), as the desktop's window does.
+// the page sleeps (no timer, no animation frame), as the desktop's window does.
 void schedule_wake() {
     const int64_t at = ready() ? host_wake_at(form) : INT64_MAX;
     const double delay = at == INT64_MAX ? -1.0 : std::max<double>(0, double(at - now_ms()));

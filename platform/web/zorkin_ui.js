@@ -680,26 +680,22 @@ const ZorkinUI = {
 
   // ---- time: the game is woken only when it asked to be ----
   wakeTimer: 0,
-  frameAsked: false,
   wakes: 0,  // how often the game was woken, for the tests
 
   // delay: ms until the game's next tick or frame that can change the
-  // picture; below 0 nothing is due, and only an event wakes it.
+  // picture; below 0 nothing is due, and only an event wakes it. A timer, not
+  // an animation frame: each frame the page asks for costs the browser a
+  // whole picture, and the game changes its picture far less often than the
+  // screen is drawn (a waving flag: 16 times a second).
   wake(delay) {
     clearTimeout(this.wakeTimer);
     this.wakeTimer = 0;
     if (delay < 0) return;
-    // Due within a frame: woken on the browser's next picture; later: a timer first.
-    if (delay > 16) {
-      this.wakeTimer = setTimeout(() => { this.wakeTimer = 0; this.wake(0); }, delay - 8);
-    } else if (!this.frameAsked) {
-      this.frameAsked = true;
-      requestAnimationFrame(() => {
-        this.frameAsked = false;
-        this.wakes += 1;
-        this.game('zorkin_wake');
-      });
-    }
+    this.wakeTimer = setTimeout(() => {
+      this.wakeTimer = 0;
+      this.wakes += 1;
+      this.game('zorkin_wake');
+    }, delay);
   },
 
   // ---- files: the editor's levels and the player's progress, kept by Store ----

@@ -88,7 +88,7 @@ def check_play(browser, url, desktop, out, failures):
     frames, wakes = browser.js('return [window.zorkinFrames, ZorkinUI.wakes]')
     print(f'idle: the main menu at rest for 2 s: {frames} animation frames asked, the game woken {wakes} times')
     # Only the game's own timers may wake it (a few times a second), never the screen's 60 frames a second.
-    if frames > wakes or frames > 10:
+    if frames > wakes or frames > 10 or wakes > 10:
         failures.append(f'idle: the main menu at rest asks for {frames} animation frames and wakes the game {wakes} times')
     # The help's long text is set smaller until it fits its label, as on the desktop.
     browser.click(label('Pomoc'))
