@@ -15,6 +15,8 @@ usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
   map asks "Uložit změny?".
 - files also: uploads the editor could not open (empty, 5 MB of noise, cut short,
   the hero outside the map) are refused with the reason; "Smazat" deletes a level.
+- waits: "Soubory" opened before the stored files are read says so and takes
+  no upload, and lists them once they are read.
 - tabs: two tabs save different levels and progress at once; each sees the
   other's level, and after both are closed both levels and the progress of both
   are there.
@@ -428,6 +430,55 @@ def check_tabs(browser, url, desktop, out, failures):
             failures.append(f'tabs: the progress of both tabs is not merged: no "{line}" in {merged!r}')
 
 
+# The page's storage held shut until the test lets it open (window.zorkinStoreFree()).
+SLOW_STORAGE = """
+(() => {
+  const open = IDBFactory.prototype.open;
+  let free = false;
+  const waiting = [];
+  window.zorkinStoreFree = () => { free = true; waiting.splice(0).forEach(f => f()); };
+  IDBFactory.prototype.open = function (name, version) {
+    if (name !== 'zorkin-files' || free) return open.call(this, name, version);
+    const late = {};
+    waiting.push(() => {
+      const r = open.call(indexedDB, name, version);
+      r.onupgradeneeded = e => { late.result = r.result; late.transaction = r.transaction; if (late.onupgradeneeded) late.onupgradeneeded(e); };
+      r.onsuccess = e => { late.result = r.result; late.onsuccess(e); };
+      r.onerror = e => { late.error = r.error; late.onerror(e); };
+    });
+    return late;
+  };
+})();
+"""
+
+
+def check_waits(browser, url, out, failures):
+    """"Soubory" opened before the stored files are read says so and takes no upload; once they are read it
+    lists them."""
+    script = browser.before_each_page(SLOW_STORAGE)
+    try:
+        browser.open(url + 'index.html')
+        browser.wait_for('return window.ZorkinUI && ZorkinUI.times.runtime', 60, 'the program')
+        browser.click("//button[@id='files-button']")
+        before = browser.js("const d = id => getComputedStyle(document.getElementById(id)).display;"
+                            "return [d('files-wait'), d('files-none'), document.getElementById('files-upload').disabled,"
+                            " document.querySelectorAll('#files-list li').length]")
+        browser.js('window.zorkinStoreFree()')
+        browser.wait_for("return [...document.querySelectorAll('#files-list a')].some(a => a.textContent === 'moje.txt')",
+                         20, 'the stored levels in "Soubory"')
+        after = browser.js("return [getComputedStyle(document.getElementById('files-wait')).display,"
+                           " document.getElementById('files-upload').disabled]")
+    finally:
+        browser.not_before_each_page(script)
+    print(f'waits: "Soubory" before the files are read: wait note, "none" note, upload off, rows {before}; '
+          f'after: {after}')
+    if before != ['block', 'none', True, 0] or after != ['none', False]:
+        failures.append(f'waits: "Soubory" does not wait for the stored files ({before}, then {after})')
+    errors = console_errors(browser)
+    if errors:
+        failures.append(f'waits: the console reported errors: {errors}')
+
+
 def check_leave(browser, url, out, failures):
     """A link that turns out a download asks the page whether it may go, but the page stays: the game goes on."""
     with open(os.path.join(out, 'stazeni.bin'), 'wb') as f:
@@ -611,6 +662,7 @@ def main():
         for name, check in (('bring over', lambda: check_bring_over(browser, url, desktop, out, failures)),
                             ('play', lambda: check_play(browser, url, desktop, out, failures)),
                             ('files', lambda: check_files(browser, url, desktop, out, failures)),
+                            ('waits', lambda: check_waits(browser, url, out, failures)),
                             ('tabs', lambda: check_tabs(browser, url, desktop, out, failures)),
                             ('leave', lambda: check_leave(browser, url, out, failures)),
                             ('layout', lambda: check_layout(browser, url, out, failures)),
@@ -629,7 +681,7 @@ def main():
     for f in failures:
         print('FAIL: ' + f)
     failed = len({f.split(':')[0] for f in failures})
-    print(f'{9 - failed} passed, {failed} failed')
+    print(f'{10 - failed} passed, {failed} failed')
     return 1 if failures else 0
 
 

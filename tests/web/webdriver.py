@@ -78,6 +78,15 @@ class Browser:
         """Closes the tab the commands go to (turn to another one after)."""
         self.call('DELETE', '/window')
 
+    def before_each_page(self, source):
+        """Runs `source` in every page this tab opens from now on, before the page's own scripts."""
+        return self.call('POST', '/goog/cdp/execute',
+                         {'cmd': 'Page.addScriptToEvaluateOnNewDocument', 'params': {'source': source}})['identifier']
+
+    def not_before_each_page(self, identifier):
+        self.call('POST', '/goog/cdp/execute',
+                  {'cmd': 'Page.removeScriptToEvaluateOnNewDocument', 'params': {'identifier': identifier}})
+
     def js(self, script, *args):
         return self.call('POST', '/execute/sync', {'script': script, 'args': list(args)})
 
