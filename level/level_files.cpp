@@ -261,6 +261,12 @@ LevelError level_from_bytes(const std::vector<uint8_t>& data, LevelData& out) {
     return LEVEL_OK;
 }
 
+LevelError check_level_file(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > MAX_LEVEL_BYTES) return ERR_TOO_BIG;
+    LevelData lv;
+    return level_from_bytes(bytes, lv);
+}
+
 LevelError read_level_file(const std::string& folder, const std::string& name, std::vector<uint8_t>& out) {
     if (const LevelError e = check_level_name(name)) return e;
     return read_file(fs::path(folder) / (name + ".txt"), out);

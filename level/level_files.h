@@ -100,6 +100,9 @@ void set_write_pause_for_tests(void (*pause)(void* context), void* context);
 LevelError read_level_file(const std::string& folder, const std::string& name, std::vector<uint8_t>& out);
 // The level in `data`, when the game can play it.
 LevelError level_from_bytes(const std::vector<uint8_t>& data, LevelData& out);
+// A whole file brought in as a level (the web page's upload), checked as the
+// editor's open reads it; a file longer than any level can need is too big.
+LevelError check_level_file(const std::vector<uint8_t>& bytes);
 // Writes <folder>/<name>.txt through a temporary file; the old file stays
 // whole when anything fails.
 LevelError write_level_file(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes);

@@ -427,6 +427,7 @@ TEST_F(EditorFiles, CancellingTheSaveDialogKeepsTheEditor) {
 }
 
 TEST_F(EditorFiles, ClosingTheWindowAsksOnlyAboutUnsavedWork) {
+    EXPECT_FALSE(editor_has_unsaved_work(f));
     on_close(f);
     EXPECT_TRUE(f.io.ended) << "nothing changed";
 
@@ -442,6 +443,10 @@ TEST_F(TestRun, ClosingTheWindowDuringATestRunAsksOverTheDesignedMap) {
     const Grid grid = g.map;
     sim.click(C_MAP_RUN);
     push_and_die();
+    // Only asked whether it would ask: nothing changes on the screen.
+    EXPECT_TRUE(editor_has_unsaved_work(f));
+    EXPECT_FALSE(sim.visible(S_ASKSAVE));
+    EXPECT_NE(g.game_mode, MODE_EDITOR);
     on_close(f);
     EXPECT_FALSE(f.io.ended);
     EXPECT_EQ(g.game_mode, MODE_EDITOR);

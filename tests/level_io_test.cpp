@@ -15,6 +15,7 @@
 #include "level/level_files.h"
 #include "level/level_format.h"
 #include "app/levels.h"
+#include "app/texts.h"
 #include "tests/sim.h"
 
 namespace fs = std::filesystem;
@@ -326,6 +327,37 @@ TEST_F(LevelIo, RefusedOpensLeaveEverythingAsItWas) {
         EXPECT_TRUE(Snapshot(f) == state) << c.why;
         EXPECT_EQ(listing(sim.folder), before) << c.why << ": opening creates nothing";
     }
+}
+
+// The web page's upload refuses what the editor's open would refuse, with the same words.
+TEST_F(LevelIo, UploadCheckAgreesWithTheOpen) {
+    std::vector<uint8_t> short_one = LEVEL0;
+    short_one.pop_back();
+    std::vector<uint8_t> hero_out = LEVEL0;
+    hero_out[6] = 12;  // column 12 of a map 10 wide
+    hero_out[7] = 5;
+    std::vector<uint8_t> camera_out = LEVEL0;
+    camera_out[5] = 3;
+    std::vector<uint8_t> trailing = LEVEL0;
+    trailing.insert(trailing.end(), 100, 0x55);
+    const std::vector<uint8_t> files[] = {LEVEL0, trailing, {}, short_one, hero_out, camera_out,
+                                          filled_level(38, 10, KIND_FLOOR, 1), filled_level(37, 37, KIND_FLOOR, 1)};
+    for (const std::vector<uint8_t>& file : files) {
+        fs::remove_all(data);
+        write_file(data / "up.txt", file);
+        const bool opened = load_level(f, "up", -1);
+        const std::string said = f.io.boxes.empty() ? std::string() : f.io.boxes[0].text;
+        f.io.boxes.clear();
+        const LevelError e = check_level_file(file);
+        EXPECT_EQ(e == LEVEL_OK, opened) << file.size() << " bytes";
+        EXPECT_EQ(level_error_text(e), said) << file.size() << " bytes";
+    }
+    // Beyond what any level needs the open reads no further; an upload that long is no level file.
+    std::vector<uint8_t> huge = LEVEL0;
+    huge.resize(6 * 1024 * 1024, 0x55);
+    EXPECT_EQ(check_level_file(huge), ERR_TOO_BIG);
+    huge.resize(level_byte_count(255, 255));
+    EXPECT_EQ(check_level_file(huge), LEVEL_OK) << "as long as the longest header can ask for";
 }
 
 TEST_F(LevelIo, NonRegularFileIsRefusedAsUnreadable) {

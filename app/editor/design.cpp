@@ -213,9 +213,11 @@ void saved_from_dialog(Form1& f) {
     do_action(f, action);
 }
 
+bool editor_has_unsaved_work(const Form1& f) { return f.editor.entered && design_changed(f); }
+
 bool editor_may_close(Form1& f) {
     EditorState& e = f.editor;
-    if (!e.entered || !design_changed(f)) return true;
+    if (!editor_has_unsaved_work(f)) return true;
     // The question is asked over the map it is about.
     if (f.g.game_mode != MODE_EDITOR) end_test_run(f);
     e.pending = ACT_CLOSE_WINDOW;

@@ -109,6 +109,9 @@ void end_test_run(Form1& f);
 void replay_test_run(Form1& f);
 // The window is being closed: false while "Uložit změny?" is asked instead.
 bool editor_may_close(Form1& f);
+// Closing now would ask "Uložit změny?" (asks nothing itself: the web page's
+// leave handler may only ask the browser to ask).
+bool editor_has_unsaved_work(const Form1& f);
 void editor_bar_moved(Form1& f);              // the direction bar has a new value
 void editor_list_pick(Form1& f, int control, int row, bool open);  // a row of the open dialog's list
 void editor_enter_key(Form1& f, int control);  // Enter in a text box

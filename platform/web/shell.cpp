@@ -2,10 +2,12 @@
 // (zorkin_ui.js) builds one canvas per surface and one HTML element per
 // control; this file mirrors the window record into them after every event
 // and frame, forwards the page's events into the game's handlers, and drives
-// time from the browser's animation frames. It makes no game decision.
+// time: the page wakes the game only when the game asks to be woken. It makes
+// no game decision.
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +29,8 @@
 #include "app/session.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "app/texts.h"
+#include "app/editor/editor.h"
 #include "level/level_files.h"
 #include "tools/replay.h"
 
@@ -253,16 +257,23 @@ void show_boxes() {
     EM_ASM({ ZorkinUI.box(UTF8ToString($0), UTF8ToString($1)); }, web.box.title.c_str(), web.box.text.c_str());
 }
 
+bool ready() { return web.started && !web.box_open && !web.held && !form.io.ended; }
+
+// The page is asked to wake the game when its next timer tick or frame that
+// can change the picture falls due, and not before: while nothing can change
+// the page sleeps (no timer, no animation frame), as the desktop's window does.
+void schedule_wake() {
+    const int64_t at = ready() ? host_wake_at(form) : INT64_MAX;
+    const double delay = at == INT64_MAX ? -1.0 : std::max<double>(0, double(at - now_ms()));
+    EM_ASM({ ZorkinUI.wake($0); }, delay);
+}
+
 void after_event() {
     sync();
     show_boxes();
-    if (form.io.ended && !web.box_open) {
-        emscripten_cancel_main_loop();
-        EM_ASM({ ZorkinUI.ended(); });
-    }
+    if (form.io.ended && !web.box_open) EM_ASM({ ZorkinUI.ended(); });
+    schedule_wake();
 }
-
-bool ready() { return web.started && !web.box_open && !web.held && !form.io.ended; }
 
 // Brings the game up to now, runs one handler, mirrors the result.
 template <typename Fn>
@@ -270,13 +281,6 @@ void deliver(Fn handler) {
     if (!ready()) return;
     host_event(form, now_ms(), handler);
     after_event();
-}
-
-// Every animation frame of the browser, but the game wakes only when a timer
-// ticks or a frame can change the picture; the quiet frames before it run
-// then, one by one at their own moments, as on the desktop.
-void animation_frame() {
-    if (ready() && now_ms() >= host_wake_at(form)) deliver([] {});
 }
 
 }  // namespace
@@ -298,7 +302,13 @@ EMSCRIPTEN_KEEPALIVE void zorkin_start() {
     web.start = emscripten_get_now();
     web.started = true;
     deliver([] { on_load(form); });
-    emscripten_set_main_loop(animation_frame, 0, 0);
+}
+
+// The wake the page was asked for: the quiet frames before it run now, one by
+// one at their own moments, as on the desktop.
+EMSCRIPTEN_KEEPALIVE void zorkin_wake() {
+    if (ready() && now_ms() >= host_wake_at(form)) deliver([] {});
+    else schedule_wake();
 }
 
 // The page's key (KeyboardEvent.key and .code) as the game names it; -1 for keys it never reads.
@@ -327,12 +337,47 @@ EMSCRIPTEN_KEEPALIVE void zorkin_mouse(int what, int id, int x, int y, int butto
     });
 }
 
-// The page is being left (the tab closed, another address): 1 when the game
-// asks "Uložit změny?" first and the page should stay, as the window's close
-// button does on the desktop.
+// The page may be left (the tab closed, another address, or only a link that
+// turns out a download): 1 when the editor holds unsaved work, and then the
+// game asks "Uložit změny?" for when the player stays. Nothing ends here: the
+// page may well stay.
 EMSCRIPTEN_KEEPALIVE int zorkin_leaving() {
-    deliver([] { on_close(form); });
-    return web.started && !form.io.ended;
+    if (!web.started || form.io.ended || !editor_has_unsaved_work(form)) return 0;
+    deliver([] { on_close(form); });  // under a message box, or hidden, only the browser asks
+    return 1;
+}
+
+// The page is really going (pagehide): the game ends as the window's would.
+EMSCRIPTEN_KEEPALIVE void zorkin_page_gone() {
+    if (!web.started || form.io.ended) return;
+    stop_recording(form);
+    form.io.ended = true;
+}
+
+// A file brought in as a level, checked as the editor's open checks it: ""
+// when it is one, otherwise the reason, in the open's own words.
+EMSCRIPTEN_KEEPALIVE const char* zorkin_check_level(const uint8_t* bytes, int size) {
+    web.answer = level_error_text(check_level_file(std::vector<uint8_t>(bytes, bytes + size)));
+    return web.answer.c_str();
+}
+
+// Two versions of a kept file that only ever grows better (the progress, the
+// records), written by two tabs: the one holding both. Other files: "".
+EMSCRIPTEN_KEEPALIVE const char* zorkin_merge(const char* file, const char* a, const char* b) {
+    const std::string name = file;
+    web.answer.clear();
+    if (name == "progress.txt") {
+        Progress p;
+        merge_progress_text(a, p);
+        merge_progress_text(b, p);
+        web.answer = progress_text(p);
+    } else if (name == "records.txt") {
+        LevelRecords r;
+        merge_records_text(a, r);
+        merge_records_text(b, r);
+        web.answer = records_text(r);
+    }
+    return web.answer.c_str();
 }
 
 // The message box on the page was closed.
@@ -348,6 +393,7 @@ EMSCRIPTEN_KEEPALIVE void zorkin_box_closed() {
 EMSCRIPTEN_KEEPALIVE void zorkin_hold(int on) {
     if (web.held && !on) skip_to(form, now_ms());
     web.held = on != 0;
+    schedule_wake();
 }
 
 // The game asked for a file to bring in as a level set: 1 once, and the page

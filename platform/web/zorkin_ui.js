@@ -16,9 +16,196 @@ window.addEventListener('unhandledrejection', e => window.zorkinErrors.push(Stri
 
 // The browser's key as the game names it (its one table of keys); -1 for keys it never reads.
 function virtualKey(e) {
-  if (!window.Module || !Module._zorkin_key_code) return -1;
+  if (ZorkinUI.times.runtime === undefined) return -1;
   return Module.ccall('zorkin_key_code', 'number', ['string', 'string'], [e.key || '', e.code || '']);
 }
+
+// ---- the player's files in the browser's storage -----------------------------
+// The game writes its files in the page's memory (Emscripten's FS); every file
+// it writes, renames or removes under the kept folders goes to IndexedDB on
+// its own, one record a file, never as a copy of a whole folder. Tabs of the
+// page take turns (a Web Lock) and tell each other what they wrote, so no tab
+// ever removes or overwrites with an old copy what another saved; the
+// progress and the records are merged, never rolled back.
+const Store = {
+  DB: 'zorkin-files',
+  LOCK: 'zorkin-files',
+  KEPT: ['/zorkin/data', '/persist'],
+  db: null,
+  ready: false,     // the stored files are in the page's memory
+  failed: false,    // no storage: the files live only as long as the page
+  dirty: new Set(), // paths written or removed since the last flush
+  applying: false,  // another tab's change being put in place: not ours to write back
+  flushing: null,
+  channel: null,
+  early: [],        // other tabs' news come before the files are read
+
+  kept(path) { return this.KEPT.some(d => path.startsWith(d + '/')); },
+
+  request(r) {
+    return new Promise((ok, fail) => { r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); });
+  },
+
+  done(tx) {
+    return new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = tx.onabort = () => fail(tx.error); });
+  },
+
+  async open() {
+    for (const dir of ['/zorkin', ...this.KEPT]) FS.mkdirTree(dir);
+    this.watch();
+    if ('BroadcastChannel' in window) {
+      this.channel = new BroadcastChannel(this.DB);
+      this.channel.onmessage = e => this.ready ? this.heard(e.data) : this.early.push(e.data);
+    }
+    const open = indexedDB.open(this.DB, 1);
+    let fresh = false;
+    open.onupgradeneeded = () => { open.result.createObjectStore('files'); fresh = true; };
+    this.db = await this.request(open);
+    if (fresh) await this.bringOver();
+    const tx = this.db.transaction('files', 'readonly');
+    const store = tx.objectStore('files');
+    const [paths, files] = await Promise.all([this.request(store.getAllKeys()), this.request(store.getAll())]);
+    paths.forEach((path, i) => this.put(path, files[i]));
+    this.ready = true;
+    for (const news of this.early.splice(0)) this.heard(news);
+  },
+
+  // The files an earlier version of the page kept (one IndexedDB database per
+  // folder, as Emscripten's IDBFS stores them), copied over once.
+  async bringOver() {
+    for (const folder of this.KEPT) {
+      let old;
+      try {
+        const r = indexedDB.open(folder);
+        r.onupgradeneeded = () => r.transaction.abort();  // none there: make none
+        old = await this.request(r);
+      } catch (e) { continue; }
+      if (old.objectStoreNames.contains('FILE_DATA')) {
+        const store = old.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA');
+        const [paths, entries] = await Promise.all([this.request(store.getAllKeys()), this.request(store.getAll())]);
+        const tx = this.db.transaction('files', 'readwrite');
+        paths.forEach((path, i) => {
+          const e = entries[i];
+          if (e && e.contents && this.kept(path) && FS.isFile(e.mode)) tx.objectStore('files').put(new Uint8Array(e.contents), path);
+        });
+        await this.done(tx);
+      }
+      old.close();
+    }
+  },
+
+  // A file into the page's memory as stored (null: removed), not written back.
+  put(path, bytes) {
+    this.applying = true;
+    try {
+      if (bytes) {
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, bytes);
+      } else if (FS.analyzePath(path).exists) {
+        FS.unlink(path);
+      }
+    } catch (e) {
+      console.warn('zorkin: soubor nelze obnovit', path, e);
+    } finally {
+      this.applying = false;
+    }
+  },
+
+  // Every change the game's file calls make is noted by path.
+  watch() {
+    const note = path => {
+      if (this.applying || !path || !this.kept(path)) return;
+      this.dirty.add(path);
+      if (this.ready && !this.soon) this.soon = setTimeout(() => { this.soon = 0; this.flush(); }, 0);
+    };
+    const close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = stream => {
+      const path = stream.path, wrote = (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
+      const r = close.call(FS, stream);
+      if (wrote) note(path);
+      return r;
+    };
+    FS.rename = (from, to) => {
+      const r = rename.call(FS, from, to);
+      note(from);
+      note(to);
+      return r;
+    };
+    FS.unlink = path => {
+      const r = unlink.call(FS, path);
+      note(path);
+      return r;
+    };
+  },
+
+  read(path) {
+    try {
+      const st = FS.stat(path);
+      return FS.isFile(st.mode) ? FS.readFile(path) : null;
+    } catch (e) {
+      return null;
+    }
+  },
+
+  // What changed goes to IndexedDB, one tab at a time; the others are told.
+  flush() {
+    if (!this.ready || this.failed || !this.db) return Promise.resolve();
+    if (this.flushing) return this.flushing.then(() => this.flush());
+    if (!this.dirty.size) return Promise.resolve();
+    const paths = [...this.dirty];
+    this.dirty.clear();
+    const changes = paths.map(path => ({path, bytes: this.read(path)}));
+    const write = () => this.write(changes);
+    const locked = navigator.locks ? navigator.locks.request(this.LOCK, write) : write();
+    this.flushing = locked.catch(err => {
+      this.failed = true;  // said once; the files stay in the page until it is closed
+      console.warn('zorkin: ukládání do prohlížeče selhalo', err);
+    }).finally(() => {
+      this.flushing = null;
+      if (this.dirty.size) this.flush();
+    });
+    return this.flushing;
+  },
+
+  async write(changes) {
+    const tx = this.db.transaction('files', 'readwrite');
+    const store = tx.objectStore('files');
+    for (const c of changes) {
+      if (!c.bytes) { store.delete(c.path); continue; }
+      const name = c.path.slice(c.path.lastIndexOf('/') + 1);
+      if (name === 'progress.txt' || name === 'records.txt') {
+        // Another tab's progress is kept beside ours, whatever came first.
+        const theirs = await this.request(store.get(c.path));
+        if (theirs) {
+          const dec = new TextDecoder();
+          // On the heap, not the stack: a records file may be megabytes long.
+          const args = [name, dec.decode(theirs), dec.decode(c.bytes)].map(t => ZorkinUI.cstring(t));
+          const merged = UTF8ToString(Module._zorkin_merge(...args));
+          args.forEach(p => Module._free(p));
+          if (merged) {
+            c.bytes = new TextEncoder().encode(merged);
+            if (!this.dirty.has(c.path)) this.put(c.path, c.bytes);
+          }
+        }
+      }
+      store.put(c.bytes, c.path);
+    }
+    await this.done(tx);
+    if (this.channel) this.channel.postMessage({paths: changes.map(c => c.path)});
+    ZorkinUI.filesChanged();
+  },
+
+  // Another tab wrote these: read them as stored now, unless this tab has a
+  // newer change of its own waiting (which merges or replaces when it goes).
+  async heard(news) {
+    if (!this.db || !news || !Array.isArray(news.paths)) return;
+    const tx = this.db.transaction('files', 'readonly');
+    const store = tx.objectStore('files');
+    const files = await Promise.all(news.paths.map(p => this.request(store.get(p))));
+    news.paths.forEach((path, i) => { if (this.kept(path) && !this.dirty.has(path)) this.put(path, files[i] || null); });
+    ZorkinUI.filesChanged();
+  },
+};
 
 const ZorkinUI = {
   root: null,
@@ -30,7 +217,9 @@ const ZorkinUI = {
   times: {},      // moments of the start-up, ms since the page began loading
   boxOpen: false,
 
-  game(name, ...args) { if (window.Module && Module['_' + name]) Module['_' + name](...args); },
+  // A call into the game; none before its program runs (a key or a blur while
+  // the page loads, or after the program failed to load).
+  game(name, ...args) { if (this.times.runtime !== undefined && Module['_' + name]) Module['_' + name](...args); },
 
   // Game pixel under the pointer inside `el` (which is scaled with the page).
   point(el, e) {
@@ -182,7 +371,7 @@ const ZorkinUI = {
       case CK_BUTTON:
         el = document.createElement('button');
         el.className = 'button';
-        el.addEventListener('click', () => { this.game('zorkin_click', id); this.persistSoon(); });
+        el.addEventListener('click', () => this.game('zorkin_click', id));
         break;
       case CK_TOOL_BUTTON: {
         el = document.createElement('button');
@@ -415,62 +604,128 @@ const ZorkinUI = {
     document.getElementById('ended').style.display = 'flex';
   },
 
-  // ---- scale: the largest whole factor of device pixels that fits, centred ----
+  // ---- scale: the largest whole factor of device pixels that fits, centred;
+  // a window smaller than the game shows it smaller, smoothly ----
   fit() {
     if (!this.root) return;
-    const dpr = window.devicePixelRatio || 1;
-    const k = Math.max(1, Math.floor(Math.min(window.innerWidth * dpr / GAME_W, window.innerHeight * dpr / GAME_H)));
-    this.scale = k / dpr;
+    const button = document.getElementById('files-button');
+    const bw = button.offsetWidth + 12, bh = button.offsetHeight + 12;
+    const place = (w, h) => {
+      const dpr = window.devicePixelRatio || 1;
+      const whole = Math.floor(Math.min(w * dpr / GAME_W, h * dpr / GAME_H));
+      const scale = whole >= 1 ? whole / dpr : Math.min(w / GAME_W, h / GAME_H);
+      return {scale, left: Math.max(0, Math.floor((w - GAME_W * scale) / 2)),
+              top: Math.max(0, Math.floor((h - GAME_H * scale) / 2))};
+    };
+    const W = window.innerWidth, H = window.innerHeight;
+    let at = place(W, H);
+    // "Soubory" never covers the game: it sits in the black beside or above it,
+    // and where there is none the game moves down under a strip of its own.
+    const right = W - at.left - GAME_W * at.scale;
+    if (at.top < bh && right < bw) {
+      at = place(W, H - bh);
+      at.top += bh;
+    }
+    this.scale = at.scale;
     const st = this.root.style;
     st.transform = `scale(${this.scale})`;
-    st.left = Math.max(0, Math.floor((window.innerWidth - GAME_W * this.scale) / 2)) + 'px';
-    st.top = Math.max(0, Math.floor((window.innerHeight - GAME_H * this.scale) / 2)) + 'px';
+    st.left = at.left + 'px';
+    st.top = at.top + 'px';
+    this.root.classList.toggle('smooth', this.scale < 1);
   },
 
-  // ---- files: the editor's levels and the player's progress live in IndexedDB ----
-  persistTimer: 0,
-  persist() {
-    if (!this.mounted || this.storeFailed) return;
-    FS.syncfs(false, err => {
-      if (!err) return;
-      this.storeFailed = true;  // said once; the files stay in the page until it is closed
-      console.warn('zorkin: ukládání do prohlížeče selhalo', err);
-    });
+  // ---- loading: words and progress until the game's first picture ----
+  loadStep(text, part) {
+    document.getElementById('loading-text').textContent = text;
+    if (part !== undefined) document.getElementById('loading-done').style.width = Math.round(100 * part) + '%';
   },
-  persistSoon() {
-    clearTimeout(this.persistTimer);
-    this.persistTimer = setTimeout(() => this.persist(), 300);
+
+  // zorkin.wasm read piece by piece, so the player sees it coming.
+  async loadProgram(imports, done) {
+    try {
+      const r = await fetch('zorkin.wasm');
+      if (!r.ok) throw new Error(`HTTP ${r.status}`);
+      // A compressed answer's length is not the program's: only the megabytes are told then.
+      const total = r.headers.get('Content-Encoding') ? 0 : Number(r.headers.get('Content-Length')) || 0;
+      const parts = [];
+      let got = 0;
+      const reader = r.body.getReader();
+      for (;;) {
+        const {done: end, value} = await reader.read();
+        if (end) break;
+        parts.push(value);
+        got += value.length;
+        const mb = (got / 1e6).toFixed(1).replace('.', ',');
+        this.loadStep(`Načítám hru… ${mb} MB`, total ? 0.9 * got / total : Math.min(0.9, got / 15e6));
+      }
+      const bytes = new Uint8Array(got);
+      let at = 0;
+      for (const p of parts) { bytes.set(p, at); at += p.length; }
+      this.loadStep('Spouštím hru…', 0.95);
+      const {instance, module} = await WebAssembly.instantiate(bytes, imports);
+      done(instance, module);
+    } catch (e) {
+      this.loadFailed(`Soubor zorkin.wasm se nepodařilo načíst (${e.message || e}). Zkontrolujte připojení.`);
+    }
   },
+
+  loadFailed(text) {
+    this.times.failed = performance.now();
+    const screen = document.getElementById('loading');
+    screen.classList.add('failed');
+    screen.style.display = 'flex';
+    this.loadStep(text);
+    document.getElementById('loading-retry').hidden = false;
+  },
+
+  // ---- time: the game is woken only when it asked to be ----
+  wakeTimer: 0,
+  wakes: 0,  // how often the game was woken, for the tests
+
+  // delay: ms until the game's next tick or frame that can change the
+  // picture; below 0 nothing is due, and only an event wakes it. A timer, not
+  // an animation frame: each frame the page asks for costs the browser a
+  // whole picture, and the game changes its picture far less often than the
+  // screen is drawn (a waving flag: 16 times a second).
+  wake(delay) {
+    clearTimeout(this.wakeTimer);
+    this.wakeTimer = 0;
+    if (delay < 0) return;
+    this.wakeTimer = setTimeout(() => {
+      this.wakeTimer = 0;
+      this.wakes += 1;
+      this.game('zorkin_wake');
+    }, delay);
+  },
+
+  // ---- files: the editor's levels and the player's progress, kept by Store ----
+  persist() { Store.flush(); },
 
   runtime_ready() {
     this.times.runtime = performance.now();
     const params = new URLSearchParams(location.search);
     if (params.has('replay')) return this.replay(params.get('replay'));
-    // The stored folders are read back before the game looks at them.
-    for (const dir of ['/zorkin', '/zorkin/data', '/persist']) {
-      try { FS.mkdir(dir); } catch (e) { /* there already */ }
-    }
-    FS.mount(IDBFS, {}, '/zorkin/data');
-    FS.mount(IDBFS, {}, '/persist');
-    FS.syncfs(true, err => {
-      if (err) {
-        console.warn('zorkin: soubory z prohlížeče nelze načíst', err);
-        this.storeFailed = true;
-      }
+    // The stored files are read back before the game looks at them.
+    this.loadStep('Načítám uložené soubory…', 1);
+    Store.open().catch(err => {
+      console.warn('zorkin: soubory z prohlížeče nelze načíst', err);
+      Store.failed = true;
+    }).then(() => {
       this.mounted = true;
+      if (this.filesOpen) this.showFiles(true);
       this.start();
     });
   },
 
   start() {
+    document.getElementById('loading').style.display = 'none';
     this.fit();
     Module._zorkin_start();
     this.fit();
     this.times.started = performance.now();
-    setInterval(() => this.persist(), 2000);
   },
 
-  // ---- the editor's level files: listed, downloaded and uploaded as they are ----
+  // ---- the editor's level files: listed, downloaded, deleted and uploaded as they are ----
   DATA: '/zorkin/data',
   filesOpen: false,
 
@@ -478,15 +733,24 @@ const ZorkinUI = {
     return FS.readdir(this.DATA).filter(n => n.endsWith('.txt') && FS.isFile(FS.stat(`${this.DATA}/${n}`).mode)).sort();
   },
 
+  // Stored files changed (saved here or in another tab): an open list shows them.
+  filesChanged() {
+    if (this.filesOpen) this.showFiles(true);
+  },
+
   showFiles(open) {
     this.filesOpen = open;
     document.getElementById('files').style.display = open ? 'block' : 'none';
     if (!open) return;
+    // Until the stored files are read there is nothing to list, nor to upload into.
+    const waiting = !this.mounted;
+    document.getElementById('files-wait').style.display = waiting ? 'block' : 'none';
+    document.getElementById('files-upload').disabled = waiting;
     const list = document.getElementById('files-list');
     list.textContent = '';
-    const names = this.mounted ? this.levelFiles() : [];
-    document.getElementById('files-none').style.display = names.length ? 'none' : 'block';
-    document.getElementById('files-unkept').style.display = this.storeFailed ? 'block' : 'none';
+    const names = waiting ? [] : this.levelFiles();
+    document.getElementById('files-none').style.display = waiting || names.length ? 'none' : 'block';
+    document.getElementById('files-unkept').style.display = Store.failed ? 'block' : 'none';
     for (const name of names) {
       const row = document.createElement('li');
       const a = document.createElement('a');
@@ -494,9 +758,22 @@ const ZorkinUI = {
       a.href = '#';
       a.title = 'Stáhnout';
       a.addEventListener('click', e => { e.preventDefault(); this.download(name); });
-      row.appendChild(a);
+      const del = document.createElement('button');
+      del.type = 'button';
+      del.className = 'files-delete';
+      del.textContent = 'Smazat';
+      del.title = `Smazat ${name}`;
+      del.addEventListener('click', () => this.deleteFile(name));
+      row.append(a, ' ', del);
       list.appendChild(row);
     }
+  },
+
+  deleteFile(name) {
+    if (!confirm(`Smazat úroveň „${name}“ z tohoto prohlížeče?`)) return;
+    try { FS.unlink(`${this.DATA}/${name}`); } catch (e) { /* gone already (another tab) */ }
+    document.getElementById('files-note').textContent = `Smazáno: ${name}`;
+    this.showFiles(true);
   },
 
   download(name) {
@@ -518,10 +795,21 @@ const ZorkinUI = {
     return Module.ccall('zorkin_design_name', 'string', ['string'], [fileName]);
   },
 
-  // A level file from the player's disk into the data folder, byte for byte;
-  // the editor's "Otevřít" lists it (and refuses it with its message if it is no level).
+  // Why the game would not open these bytes as a level ('' when it would):
+  // the editor's own checks and words.
+  levelProblem(bytes) {
+    const p = Module._malloc(Math.max(1, bytes.length));
+    Module.HEAPU8.set(bytes, p);
+    const problem = UTF8ToString(Module._zorkin_check_level(p, bytes.length));
+    Module._free(p);
+    return problem;
+  },
+
+  // A level file from the player's disk into the data folder, byte for byte,
+  // when the editor could open it; otherwise refused with the reason.
   async upload(files) {
     const note = document.getElementById('files-note');
+    if (!this.mounted) return;
     const said = [];
     for (const file of files) {
       const stem = this.designName(file.name);
@@ -530,22 +818,27 @@ const ZorkinUI = {
         said.push(`Soubor „${file.name}“ má nepovolené jméno.`);
         continue;
       }
+      // Of a file longer than any level only enough is read to say so.
+      const bytes = new Uint8Array(await file.slice(0, 1 << 18).arrayBuffer());
+      const problem = this.levelProblem(bytes);
+      if (problem) {
+        said.push(`„${file.name}“ nenahráno: ${problem}`);
+        continue;
+      }
       const path = `${this.DATA}/${name}`;
       if (FS.analyzePath(path).exists && !confirm(`Úroveň „${name}“ už tu je. Nahradit?`)) continue;
-      const bytes = new Uint8Array(await file.arrayBuffer());
       FS.writeFile(path + '.tmp', bytes);
       FS.rename(path + '.tmp', path);
       said.push(`Nahráno: ${name}`);
     }
     note.textContent = said.join('\n');
-    this.persist();
     this.showFiles(true);
   },
 
   // ---- a level set from the player's disk ("Importovat…" in the set list) ----
   // The game asked for a file: the picker opens within the click or key that asked.
   fileAsked() {
-    if (window.Module && Module._zorkin_file_asked && Module._zorkin_file_asked()) document.getElementById('set-upload').click();
+    if (this.times.runtime !== undefined && Module._zorkin_file_asked()) document.getElementById('set-upload').click();
   },
 
   // The file is put in the page's own folder and handed to the game, which
@@ -560,7 +853,6 @@ const ZorkinUI = {
     this.game('zorkin_open_set_file', p);
     Module._free(p);
     FS.unlink(path);
-    this.persist();
   },
 
   // A string in the program's memory for a call that takes one; the caller frees it.
@@ -573,6 +865,7 @@ const ZorkinUI = {
 
   // ?replay=N or ?replay=all: each stored solution replayed, one line per level.
   replay(which) {
+    document.getElementById('loading').style.display = 'none';
     const out = document.getElementById('replay');
     out.style.display = 'block';
     const levels = which === 'all' ? [...Array(19).keys()] : [Number(which)];
@@ -629,12 +922,19 @@ document.addEventListener('visibilitychange', () => {
     ZorkinUI.game('zorkin_hold', 0);
   }
 });
-window.addEventListener('pagehide', () => ZorkinUI.persist());
-// Unsaved work in the editor: the game asks "Uložit změny?", and the browser whether to leave.
+// The page really goes: only now does the game end (a link that turns out a
+// download runs beforeunload too, and the page stays).
+window.addEventListener('pagehide', e => {
+  if (!e.persisted) ZorkinUI.game('zorkin_page_gone');
+  ZorkinUI.persist();
+});
+// Unsaved work in the editor: the browser asks whether to leave, and the game
+// "Uložit změny?" for when the player stays. Nothing more happens here.
 window.addEventListener('beforeunload', e => {
-  if (window.Module && Module._zorkin_leaving && !ZorkinUI.boxOpen && Module._zorkin_leaving()) {
+  if (ZorkinUI.times.runtime !== undefined && !ZorkinUI.boxOpen && Module._zorkin_leaving()) {
     e.preventDefault();
     e.returnValue = '';
   }
 });
 window.ZorkinUI = ZorkinUI;
+window.ZorkinStore = Store;

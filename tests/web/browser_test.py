@@ -4,6 +4,7 @@ checked against the desktop build.
 
 usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
 
+- bring over: a level kept by an earlier version of the page (IDBFS) is there.
 - play: the page loads with no console error, goes through the menus into
   level 0 and walks; the play view on the page is then compared, pixel for
   pixel, with the desktop's after the same frames (the level tool replays the
@@ -12,6 +13,17 @@ usage: browser_test.py WEB_BUILD DESKTOP_BUILD OUTDIR
   visits (IndexedDB); the level downloads byte for byte and the editor opens
   it; a missing one is said in a message box; leaving the page with a changed
   map asks "Uložit změny?".
+- files also: uploads the editor could not open (empty, 5 MB of noise, cut short,
+  the hero outside the map) are refused with the reason; "Smazat" deletes a level.
+- waits: "Soubory" opened before the stored files are read says so and takes
+  no upload, and lists them once they are read.
+- tabs: two tabs save different levels and progress at once; each sees the
+  other's level, and after both are closed both levels and the progress of both
+  are there.
+- leave: a link that turns out a download runs the leave handler, and the game
+  goes on.
+- layout: windows smaller than the game show all of it; "Soubory" never covers it.
+- loading: a missing zorkin.wasm is said on the page, with "Zkusit znovu".
 - sets: a Sokoban file picked with "Importovat…" in "Sady úrovní" is kept as a
   set in the browser's storage and its level list shows; a level with a stone
   on its goal from the start is played and won, and its record is kept.
@@ -21,6 +33,7 @@ Prints the start-up times and the page's sizes; the last line counts passes and 
 """
 import base64
 import gzip
+import random
 import os
 import re
 import subprocess
@@ -45,6 +58,11 @@ def visible_label(text):
             "return e.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)); })")
 
 
+def console_errors_before(browser):
+    """The console's errors since the last look (the page itself may be gone)."""
+    return [m for level, m in browser.console() if level == 'SEVERE']
+
+
 def console_errors(browser):
     return [m for level, m in browser.console() if level == 'SEVERE'] + browser.js('return window.zorkinErrors || []')
 
@@ -65,6 +83,15 @@ def check_play(browser, url, desktop, out, failures):
     menu_ms = browser.js('return performance.now()')
     print(f'start-up: the main menu shown by {menu_ms:.0f} ms with the intro skipped at once')
     browser.screenshot(os.path.join(out, 'menu.png'))
+    # Nothing moves in the menu: the page asks for no animation frame, and the game is not woken.
+    browser.js("window.zorkinFrames = 0; const ask = window.requestAnimationFrame.bind(window);"
+               "window.requestAnimationFrame = f => { window.zorkinFrames += 1; return ask(f); }; ZorkinUI.wakes = 0;")
+    time.sleep(2)
+    frames, wakes = browser.js('return [window.zorkinFrames, ZorkinUI.wakes]')
+    print(f'idle: the main menu at rest for 2 s: {frames} animation frames asked, the game woken {wakes} times')
+    # Only the game's own timers may wake it (a few times a second), never the screen's 60 frames a second.
+    if frames > wakes or frames > 10 or wakes > 10:
+        failures.append(f'idle: the main menu at rest asks for {frames} animation frames and wakes the game {wakes} times')
     # The help's long text is set smaller until it fits its label, as on the desktop.
     browser.click(label('Pomoc'))
     browser.wait_for(visible_label('Klávesy'), 10, 'the help page')
@@ -145,6 +172,31 @@ def check_play(browser, url, desktop, out, failures):
         failures.append('play: the page did not change from the menu')
 
 
+def check_bring_over(browser, url, desktop, out, failures):
+    """A level an earlier version of the page kept (Emscripten's IDBFS: a database per folder) is there on the
+    first visit of this one."""
+    level = os.path.join(out, 'stara.bin')
+    subprocess.run([os.path.join(desktop, 'zorkin-level'), 'export', '--builtin', '5', level], check=True)
+    with open(level, 'rb') as f:
+        want = base64.b64encode(f.read()).decode()
+    browser.open(url + 'sounds/')  # a page of the same address, before the game's first visit
+    browser.js("const r = indexedDB.open('/zorkin/data', 21);"
+               "r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA');"
+               "r.onsuccess = () => { const tx = r.result.transaction('FILE_DATA', 'readwrite');"
+               f"  const bytes = Uint8Array.from(atob('{want}'), c => c.charCodeAt(0));"
+               "  tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 16877}, '/zorkin/data');"
+               "  tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33206, contents: bytes}, '/zorkin/data/stara.txt');"
+               "  tx.oncomplete = () => { r.result.close(); window.zorkinOld = true; }; };")
+    browser.wait_for('return window.zorkinOld', 10, 'the old database')
+    browser.console()  # the folder's page asked for an icon there is none of: not the game's error
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    got = stored(browser, '/zorkin/data/stara.txt')
+    print(f'bring over: a level kept by the page before is {"there" if got == want else "missing"} on the first visit')
+    if got != want:
+        failures.append('bring over: the level an earlier version of the page kept is lost')
+
+
 def check_files(browser, url, desktop, out, failures):
     """A level file uploaded is kept across visits, downloads byte for byte, and the editor opens it."""
     level = os.path.join(out, 'moje.txt')
@@ -177,7 +229,7 @@ def check_files(browser, url, desktop, out, failures):
     # run's, a name is trimmed and its .txt not doubled.
     for upload, stored in (('tmp_map.txt', None), (' mezery .txt', 'mezery.txt'), ('dvakrat.txt.txt', 'dvakrat.txt')):
         with open(os.path.join(out, upload), 'wb') as f:
-            f.write(b'\0')
+            f.write(base64.b64decode(want))
         browser.js("document.getElementById('files-note').textContent = ''")
         browser.type("//input[@id='files-upload']", os.path.join(out, upload))
         browser.wait_for("return document.getElementById('files-note').textContent !== ''", 10, f'the upload of {upload}')
@@ -186,12 +238,43 @@ def check_files(browser, url, desktop, out, failures):
             failures.append(f'files: {upload!r} was written')
         if stored is not None and stored not in written:
             failures.append(f'files: {upload!r} is not kept as {stored} ({written})')
+    # Files the editor could not open are refused with its reason, and nothing is kept of them.
+    good = base64.b64decode(want)
+    subprocess.run([os.path.join(desktop, 'zorkin-level'), 'export', '--builtin', '0', os.path.join(out, 'level0.bin')],
+                   check=True)
+    with open(os.path.join(out, 'level0.bin'), 'rb') as f:
+        hero_out = bytearray(f.read())
+    hero_out[6:8] = bytes([12, 5])  # column 12 of a map 10 wide
+    noise = random.Random(34).randbytes(5 * 1024 * 1024)
+    for upload, content, reason in (('prazdny.txt', b'', 'příliš krátký'),
+                                    ('sum.txt', noise, 'větší než 37 x 37'),
+                                    ('useknuty.txt', good[:len(good) // 2], 'příliš krátký'),
+                                    ('hrdina.txt', bytes(hero_out), 'start hrdiny leží mimo mapu')):
+        with open(os.path.join(out, upload), 'wb') as f:
+            f.write(content)
+        browser.js("document.getElementById('files-note').textContent = ''")
+        browser.type("//input[@id='files-upload']", os.path.join(out, upload))
+        said = browser.wait_for("return document.getElementById('files-note').textContent", 20, f'the upload of {upload}')
+        listed = browser.js("return [...document.querySelectorAll('#files-list a')].map(a => a.textContent)")
+        print(f'files: {upload} ({len(content)} bytes): "{said}"')
+        if 'nenahráno' not in said or reason not in said:
+            failures.append(f'files: {upload} is not refused with its reason ("{said}")')
+        if upload in listed or browser.js(f"return FS.analyzePath('/zorkin/data/{upload}').exists"):
+            failures.append(f'files: the refused {upload} was kept')
+    # "Smazat" in "Soubory" deletes a level; the next visit does not bring it back.
+    browser.js('window.confirm = () => true')
+    browser.click("//ul[@id='files-list']/li[a[text()='mezery.txt']]/button")
+    browser.wait_for("return !FS.analyzePath('/zorkin/data/mezery.txt').exists && "
+                     "![...document.querySelectorAll('#files-list a')].some(a => a.textContent === 'mezery.txt')", 10,
+                     'the level deleted')
     browser.open(url + 'index.html')  # a second visit
     browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
     kept = browser.js("try { return btoa(String.fromCharCode(...FS.readFile('/zorkin/data/moje.txt'))); }"
                       "catch (e) { return 'none'; }")
     if kept != want:
         failures.append('files: the uploaded level is not kept as it was across a visit')
+    if browser.js("return FS.analyzePath('/zorkin/data/mezery.txt').exists"):
+        failures.append('files: a level deleted in "Soubory" is back on the next visit')
     # The download hands the browser the file's bytes under its name.
     browser.js("HTMLAnchorElement.prototype.click = function () {"
                "  const name = this.download;"
@@ -283,6 +366,188 @@ def check_files(browser, url, desktop, out, failures):
     if stays != 1 or not asked:
         failures.append('files: leaving the page with unsaved changes does not ask "Uložit změny?"')
     browser.js("[...document.querySelectorAll('button')].find(b => b.textContent === 'Neukládat').click()")
+
+
+def stored(browser, path):
+    """A file of the page's memory as base64, or 'none'."""
+    return browser.js(f"try {{ return btoa(String.fromCharCode(...FS.readFile('{path}'))); }} catch (e) {{ return 'none'; }}")
+
+
+def settled(browser, what):
+    """Waits until the tab has written what it changed."""
+    browser.wait_for('return ZorkinUI.mounted && !ZorkinStore.flushing && ZorkinStore.dirty.size === 0', 20, what)
+
+
+def check_tabs(browser, url, desktop, out, failures):
+    """Two tabs open at once save different levels and progress; each sees the other's level, and with both
+    closed the page opened again has both levels and the progress of both."""
+    files = {}
+    for name, n in (('a1', 1), ('b1', 2)):
+        path = os.path.join(out, name + '.txt')
+        subprocess.run([os.path.join(desktop, 'zorkin-level'), 'export', '--builtin', str(n), path], check=True)
+        with open(path, 'rb') as f:
+            files[name] = (path, base64.b64encode(f.read()).decode())
+    progress = {'a1': 'zorkin progress 1\nreached 7\nlevel 2 steps 50 secs 9\n',
+                'b1': 'zorkin progress 1\nreached 3\nlevel 4 steps 60 secs 10\n'}
+    home = browser.tab()
+    browser.open('about:blank')
+    tabs = {}
+    for name in files:
+        tabs[name] = browser.new_tab()
+        browser.open(url + 'index.html')
+        browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, f'the stored files in tab {name}')
+    for name, (path, _) in files.items():
+        browser.to_tab(tabs[name])
+        browser.click("//button[@id='files-button']")
+        browser.type("//input[@id='files-upload']", path)
+        browser.wait_for(f"return document.getElementById('files-note').textContent.includes('{name}.txt')", 10,
+                         f'the upload in tab {name}')
+        browser.js(f"FS.mkdirTree('/persist/config/zorkin'); FS.writeFile('/persist/config/zorkin/progress.txt', "
+                   f"{progress[name]!r})")
+        settled(browser, f'tab {name} to write')
+    # Each tab sees the level the other saved, in its "Soubory" too.
+    for name, other in (('a1', 'b1'), ('b1', 'a1')):
+        browser.to_tab(tabs[name])
+        try:
+            browser.wait_for(f"return [...document.querySelectorAll('#files-list a')].some(a => a.textContent === "
+                             f"'{other}.txt')", 10, f'{other}.txt in tab {name}')
+        except AssertionError as e:
+            failures.append(f'tabs: {e}')
+    for name in tabs:
+        browser.to_tab(tabs[name])
+        browser.close_tab()
+    browser.to_tab(home)
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files again')
+    for name, (_, want) in files.items():
+        if stored(browser, f'/zorkin/data/{name}.txt') != want:
+            failures.append(f'tabs: {name}.txt saved in its own tab is not there after both tabs closed')
+    merged = browser.js("try { return new TextDecoder().decode(FS.readFile('/persist/config/zorkin/progress.txt')); }"
+                        "catch (e) { return ''; }")
+    print(f'tabs: levels kept {sorted(browser.js("return ZorkinUI.levelFiles()"))}; progress {merged.splitlines()[1:]}')
+    for line in ('reached 7', 'level 2 steps 50 secs 9', 'level 4 steps 60 secs 10'):
+        if line not in merged:
+            failures.append(f'tabs: the progress of both tabs is not merged: no "{line}" in {merged!r}')
+
+
+# The page's storage held shut until the test lets it open (window.zorkinStoreFree()).
+SLOW_STORAGE = """
+(() => {
+  const open = IDBFactory.prototype.open;
+  let free = false;
+  const waiting = [];
+  window.zorkinStoreFree = () => { free = true; waiting.splice(0).forEach(f => f()); };
+  IDBFactory.prototype.open = function (name, version) {
+    if (name !== 'zorkin-files' || free) return open.call(this, name, version);
+    const late = {};
+    waiting.push(() => {
+      const r = open.call(indexedDB, name, version);
+      r.onupgradeneeded = e => { late.result = r.result; late.transaction = r.transaction; if (late.onupgradeneeded) late.onupgradeneeded(e); };
+      r.onsuccess = e => { late.result = r.result; late.onsuccess(e); };
+      r.onerror = e => { late.error = r.error; late.onerror(e); };
+    });
+    return late;
+  };
+})();
+"""
+
+
+def check_waits(browser, url, out, failures):
+    """"Soubory" opened before the stored files are read says so and takes no upload; once they are read it
+    lists them."""
+    script = browser.before_each_page(SLOW_STORAGE)
+    try:
+        browser.open(url + 'index.html')
+        browser.wait_for('return window.ZorkinUI && ZorkinUI.times.runtime', 60, 'the program')
+        browser.click("//button[@id='files-button']")
+        before = browser.js("const d = id => getComputedStyle(document.getElementById(id)).display;"
+                            "return [d('files-wait'), d('files-none'), document.getElementById('files-upload').disabled,"
+                            " document.querySelectorAll('#files-list li').length]")
+        browser.js('window.zorkinStoreFree()')
+        browser.wait_for("return [...document.querySelectorAll('#files-list a')].some(a => a.textContent === 'moje.txt')",
+                         20, 'the stored levels in "Soubory"')
+        after = browser.js("return [getComputedStyle(document.getElementById('files-wait')).display,"
+                           " document.getElementById('files-upload').disabled]")
+    finally:
+        browser.not_before_each_page(script)
+    print(f'waits: "Soubory" before the files are read: wait note, "none" note, upload off, rows {before}; '
+          f'after: {after}')
+    if before != ['block', 'none', True, 0] or after != ['none', False]:
+        failures.append(f'waits: "Soubory" does not wait for the stored files ({before}, then {after})')
+    errors = console_errors(browser)
+    if errors:
+        failures.append(f'waits: the console reported errors: {errors}')
+
+
+def check_leave(browser, url, out, failures):
+    """A link that turns out a download asks the page whether it may go, but the page stays: the game goes on."""
+    with open(os.path.join(out, 'stazeni.bin'), 'wb') as f:
+        f.write(bytes(range(256)) * 4)
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.mounted', 60, 'the stored files')
+    browser.keys(('down', 'Escape'), ('pause', 50), ('up', 'Escape'), ('pause', 200),
+                 ('down', 'Escape'), ('pause', 50), ('up', 'Escape'))
+    browser.wait_for(visible_label('Start hry'), 30, 'the main menu')
+    browser.js("window.zorkinAsked = 0; window.addEventListener('beforeunload', () => { window.zorkinAsked += 1; });"
+               "const a = document.createElement('a'); a.href = 'test/stazeni.bin'; document.body.appendChild(a); a.click();")
+    time.sleep(1.5)
+    asked = browser.js('return window.zorkinAsked')
+    ended = browser.js("return getComputedStyle(document.getElementById('ended')).display !== 'none'")
+    browser.click(label('Start hry'))
+    try:
+        browser.wait_for(visible_label('Nová hra'), 5, 'the "Start hry" panel')
+        alive = True
+    except AssertionError:
+        alive = False
+    print(f'leave: a download link: the page asked {asked} time(s), the game ended {ended}, plays on {alive}')
+    if asked != 1:
+        failures.append(f'leave: the download link did not run the leave handler ({asked}): the check proves nothing')
+    if ended or not alive:
+        failures.append('leave: a download link ended the game')
+
+
+def check_layout(browser, url, out, failures):
+    """Windows smaller than the game show all of it, smaller; "Soubory" never lies over the game."""
+    browser.open(url + 'index.html')
+    browser.wait_for('return window.ZorkinUI && ZorkinUI.times.started', 60, 'the game')
+    for width, height in ((800, 720), (660, 500), (640, 480), (500, 380), (1500, 1300)):
+        browser.call('POST', '/window/rect', {'width': width, 'height': height})
+        time.sleep(0.5)
+        got = browser.js("const g = document.getElementById('game').getBoundingClientRect();"
+                         "const b = document.getElementById('files-button').getBoundingClientRect();"
+                         "return [innerWidth, innerHeight, [g.left, g.top, g.right, g.bottom], [b.left, b.top, b.right, b.bottom],"
+                         " ZorkinUI.scale]")
+        w, h, game, button, scale = got
+        inside = game[0] >= -0.5 and game[1] >= -0.5 and game[2] <= w + 0.5 and game[3] <= h + 0.5
+        covers = not (button[2] <= game[0] or button[0] >= game[2] or button[3] <= game[1] or button[1] >= game[3])
+        print(f'layout: window {w} x {h}: the game at scale {scale:.3f}, {game[2] - game[0]:.0f} x '
+              f'{game[3] - game[1]:.0f}; "Soubory" over it {covers}')
+        if not inside:
+            failures.append(f'layout: in a window of {w} x {h} the game is cut off ({game})')
+        if covers:
+            failures.append(f'layout: in a window of {w} x {h} "Soubory" lies over the game')
+    browser.screenshot(os.path.join(out, 'layout.png'))
+
+
+def check_loading(browser, url, web, out, failures):
+    """The page says it is loading; a zorkin.wasm that does not come says so, with a way to try again."""
+    broken = os.path.join(out, 'no_wasm')
+    os.makedirs(broken, exist_ok=True)
+    for name in ('index.html', 'zorkin_ui.js', 'zorkin.css', 'zorkin.js'):
+        with open(os.path.join(web, name), 'rb') as f, open(os.path.join(broken, name), 'wb') as g:
+            g.write(f.read())
+    browser.open(url + 'test/no_wasm/index.html')
+    said = browser.wait_for("return ZorkinUI.times.failed && document.getElementById('loading-text').textContent", 30,
+                            'the message of a failed load')
+    retry = browser.js("const b = document.getElementById('loading-retry'); return !b.hidden && b.offsetParent !== null")
+    browser.screenshot(os.path.join(out, 'no_wasm.png'))
+    print(f'loading: without zorkin.wasm the page says "{said}", retry button {retry}')
+    if 'zorkin.wasm' not in said or not retry:
+        failures.append(f'loading: a missing zorkin.wasm is not said with a retry ("{said}")')
+    browser.open('about:blank')  # the page goes: nothing more may go wrong on it
+    errors = [m for m in console_errors_before(browser) if 'no_wasm/zorkin.wasm' not in m]
+    if errors:
+        failures.append(f'loading: errors besides the missing file: {errors}')
 
 
 SOKOBAN_SET = '''Web test
@@ -394,8 +659,14 @@ def main():
     failures = []
     browser = Browser()
     try:
-        for name, check in (('play', lambda: check_play(browser, url, desktop, out, failures)),
+        for name, check in (('bring over', lambda: check_bring_over(browser, url, desktop, out, failures)),
+                            ('play', lambda: check_play(browser, url, desktop, out, failures)),
                             ('files', lambda: check_files(browser, url, desktop, out, failures)),
+                            ('waits', lambda: check_waits(browser, url, out, failures)),
+                            ('tabs', lambda: check_tabs(browser, url, desktop, out, failures)),
+                            ('leave', lambda: check_leave(browser, url, out, failures)),
+                            ('layout', lambda: check_layout(browser, url, out, failures)),
+                            ('loading', lambda: check_loading(browser, url, web, out, failures)),
                             ('sets', lambda: check_sets(browser, url, out, failures)),
                             ('replay', lambda: check_replays(browser, url, desktop, failures))):
             try:
@@ -410,7 +681,7 @@ def main():
     for f in failures:
         print('FAIL: ' + f)
     failed = len({f.split(':')[0] for f in failures})
-    print(f'{4 - failed} passed, {failed} failed')
+    print(f'{10 - failed} passed, {failed} failed')
     return 1 if failures else 0
 
 

@@ -61,6 +61,32 @@ class Browser:
     def open(self, url):
         self.call('POST', '/url', {'url': url})
 
+    def tab(self):
+        """The handle of the tab the commands go to."""
+        return self.call('GET', '/window')
+
+    def new_tab(self):
+        """Opens a tab (sharing the profile's storage) and turns to it."""
+        handle = self.call('POST', '/window/new', {'type': 'tab'})['handle']
+        self.to_tab(handle)
+        return handle
+
+    def to_tab(self, handle):
+        self.call('POST', '/window', {'handle': handle})
+
+    def close_tab(self):
+        """Closes the tab the commands go to (turn to another one after)."""
+        self.call('DELETE', '/window')
+
+    def before_each_page(self, source):
+        """Runs `source` in every page this tab opens from now on, before the page's own scripts."""
+        return self.call('POST', '/goog/cdp/execute',
+                         {'cmd': 'Page.addScriptToEvaluateOnNewDocument', 'params': {'source': source}})['identifier']
+
+    def not_before_each_page(self, identifier):
+        self.call('POST', '/goog/cdp/execute',
+                  {'cmd': 'Page.removeScriptToEvaluateOnNewDocument', 'params': {'identifier': identifier}})
+
     def js(self, script, *args):
         return self.call('POST', '/execute/sync', {'script': script, 'args': list(args)})
 
